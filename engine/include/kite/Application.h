@@ -1,0 +1,27 @@
+// The game's application object, as the hosts see it: launch, background and
+// foreground, the drawing surface it wants, and what it adds to a run report.
+#pragma once
+
+namespace kite {
+
+class RunReport;
+
+struct GLContextAttrs {
+    int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
+    int depthBits = 24, stencilBits = 8;
+};
+
+class Application {
+public:
+    virtual ~Application() = default;
+
+    virtual GLContextAttrs initGLContextAttrs() { return {}; }
+    // Builds the first scene; false stops the host with an error.
+    virtual bool applicationDidFinishLaunching() = 0;
+    virtual void applicationDidEnterBackground() {}
+    virtual void applicationWillEnterForeground() {}
+    // Adds the game's figures to the report written at exit.
+    virtual void describeRun(RunReport& report) const { (void)report; }
+};
+
+} // namespace kite

@@ -1,0 +1,21 @@
+// A width and height in design units (or pixels where a name says so).
+#pragma once
+
+namespace kite {
+
+struct Size {
+    float width = 0;
+    float height = 0;
+
+    constexpr Size() = default;
+    constexpr Size(float w, float h) : width(w), height(h) {}
+    constexpr bool operator==(const Size& o) const { return width == o.width && height == o.height; }
+    constexpr bool operator!=(const Size& o) const { return !(*this == o); }
+    constexpr Size operator*(float s) const { return {width * s, height * s}; }
+
+    static const Size ZERO;
+};
+
+inline const Size Size::ZERO{0, 0};
+
+} // namespace kite

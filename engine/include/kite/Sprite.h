@@ -1,0 +1,64 @@
+// A textured quad: a texture (or a rectangle of one), flip, tint and blend.
+#pragma once
+
+#include "kite/Node.h"
+#include "kite/RefPtr.h"
+#include "kite/Texture2D.h"
+
+namespace kite {
+
+// Source and destination factors of a blend; the defaults are premultiplied-free
+// alpha blending.
+struct BlendFunc {
+    enum Factor { ZERO, ONE, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, DST_ALPHA, ONE_MINUS_DST_ALPHA };
+    Factor src = SRC_ALPHA;
+    Factor dst = ONE_MINUS_SRC_ALPHA;
+    bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }
+    bool operator!=(const BlendFunc& o) const { return !(*this == o); }
+    static const BlendFunc ALPHA_NON_PREMULTIPLIED;
+    static const BlendFunc ADDITIVE;
+};
+
+inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFunc::SRC_ALPHA, BlendFunc::ONE_MINUS_SRC_ALPHA};
+inline const BlendFunc BlendFunc::ADDITIVE{BlendFunc::SRC_ALPHA, BlendFunc::ONE};
+
+class Sprite : public Node {
+public:
+    static Sprite* create();
+    static Sprite* createWithTexture(Texture2D* texture);
+    static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    bool init() override;
+    bool initWithTexture(Texture2D* texture);
+    // `rect` in the texture's pixels, origin at its top-left corner.
+    bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+
+    // Sets the texture and, with no rect given, shows all of it at its size.
+    void setTexture(Texture2D* texture);
+    Texture2D* getTexture() const { return m_texture.get(); }
+    void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
+    void setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }
+    const Rect& getTextureRect() const { return m_rect; }
+    bool isTextureRectRotated() const { return m_rectRotated; }
+    // Offset of a trimmed frame's centre from the untrimmed centre, in points.
+    void setOffsetPosition(const Vec2& offset) { m_offsetPosition = offset; }
+    const Vec2& getOffsetPosition() const { return m_offsetPosition; }
+
+    void setFlippedX(bool flipped) { m_flippedX = flipped; }
+    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    bool isFlippedX() const { return m_flippedX; }
+    bool isFlippedY() const { return m_flippedY; }
+    void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
+    const BlendFunc& getBlendFunc() const { return m_blendFunc; }
+
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
+
+protected:
+    RefPtr<Texture2D> m_texture;
+    Rect m_rect;
+    bool m_rectRotated = false;
+    Vec2 m_offsetPosition;
+    bool m_flippedX = false, m_flippedY = false;
+    BlendFunc m_blendFunc;
+};
+
+} // namespace kite

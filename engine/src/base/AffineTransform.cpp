@@ -1,0 +1,34 @@
+// Affine transform composition and inversion.
+#include "kite/AffineTransform.h"
+
+#include <algorithm>
+
+namespace kite {
+
+Rect AffineTransform::apply(const Rect& r) const {
+    Vec2 corners[4] = {apply(Vec2(r.getMinX(), r.getMinY())), apply(Vec2(r.getMaxX(), r.getMinY())),
+                       apply(Vec2(r.getMinX(), r.getMaxY())), apply(Vec2(r.getMaxX(), r.getMaxY()))};
+    float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+    for (const Vec2& p : corners) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    return {minX, minY, maxX - minX, maxY - minY};
+}
+
+AffineTransform AffineTransform::concat(const AffineTransform& t) const {
+    return {a * t.a + c * t.b, b * t.a + d * t.b, a * t.c + c * t.d, b * t.c + d * t.d, a * t.tx + c * t.ty + tx,
+            b * t.tx + d * t.ty + ty};
+}
+
+AffineTransform AffineTransform::inverse() const {
+    float det = a * d - b * c;
+    if (det == 0)
+        return IDENTITY;
+    float inv = 1.0f / det;
+    return {d * inv, -b * inv, -c * inv, a * inv, (c * ty - d * tx) * inv, (b * tx - a * ty) * inv};
+}
+
+} // namespace kite

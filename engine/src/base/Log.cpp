@@ -1,0 +1,50 @@
+// Log lines to stderr and to the optional sink.
+#include "kite/Log.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <vector>
+
+namespace kite {
+
+namespace {
+
+LogSink& sink() {
+    static LogSink s;
+    return s;
+}
+
+bool& toStderr() {
+    static bool enabled = true;
+    return enabled;
+}
+
+} // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    va_list copy;
+    va_copy(copy, args);
+    int length = std::vsnprintf(nullptr, 0, format, copy);
+    va_end(copy);
+    std::string line(length > 0 ? static_cast<size_t>(length) : 0, '\0');
+    if (length > 0)
+        std::vsnprintf(line.data(), line.size() + 1, format, args);
+    va_end(args);
+
+    if (toStderr())
+        std::fprintf(stderr, "%s\n", line.c_str());
+    if (sink())
+        sink()(line);
+}
+
+LogSink setLogSink(LogSink newSink) {
+    LogSink old = std::move(sink());
+    sink() = std::move(newSink);
+    return old;
+}
+
+void setLogToStderr(bool enabled) { toStderr() = enabled; }
+
+} // namespace kite

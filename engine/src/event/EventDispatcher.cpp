@@ -1,0 +1,442 @@
+// Listener registry and delivery. Each dispatch takes one retained, ordered snapshot
+// of the listeners it concerns, so callbacks may add or remove listeners (or nodes)
+// freely: the snapshot keeps every listener alive and a per-call check skips the
+// ones removed or added since the dispatch started.
+#include "kite/EventDispatcher.h"
+
+#include "kite/Director.h"
+#include "kite/Log.h"
+#include "kite/Node.h"
+#include "kite/Scene.h"
+#include "kite/Touch.h"
+#include "kite/Vector.h"
+
+#include <algorithm>
+#include <map>
+#include <unordered_map>
+#include <vector>
+
+namespace kite {
+
+namespace {
+
+using VisitIndex = std::unordered_map<const Node*, long>;
+
+// Numbers nodes in drawing order (children below z 0, the node, the rest) and
+// records the number of each node `visits` asks about.
+void numberInDrawingOrder(const Node* node, VisitIndex& visits, long& counter) {
+    const Vector<Node*>& children = node->getChildren();
+    size_t i = 0;
+    for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i)
+        numberInDrawingOrder(children.at(i), visits, counter);
+    auto it = visits.find(node);
+    if (it != visits.end())
+        it->second = counter;
+    ++counter;
+    for (; i < children.size(); ++i)
+        numberInDrawingOrder(children.at(i), visits, counter);
+}
+
+void collectSubtree(const Node* node, std::vector<const Node*>& nodes) {
+    nodes.push_back(node);
+    for (const Node* child : node->getChildren())
+        collectSubtree(child, nodes);
+}
+
+template <class T> void eraseValue(std::vector<T>& values, const T& value) {
+    values.erase(std::remove(values.begin(), values.end(), value), values.end());
+}
+
+} // namespace
+
+struct EventDispatcher::Impl {
+    std::vector<EventListener*> listeners; // Retained, in registration order.
+    std::map<int, Touch*> touches;         // Retained, one per finger down.
+    unsigned long registrations = 0;
+
+    // Where a listener stands in the asking order of one dispatch.
+    struct Rank {
+        EventListener* listener;
+        int group; // 0: fixed negative, 1: scene graph, 2: fixed positive.
+        float globalZ;
+        long visit;
+    };
+
+    static bool listensTo(const EventListener* listener, const Event* event) {
+        switch (event->getType()) {
+        case Event::Type::TOUCH:
+            return listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE;
+        case Event::Type::KEYBOARD:
+            return listener->getType() == EventListener::Type::KEYBOARD;
+        case Event::Type::CUSTOM:
+            return listener->getType() == EventListener::Type::CUSTOM &&
+                   static_cast<const EventListenerCustom*>(listener)->getEventName() ==
+                       static_cast<const EventCustom*>(event)->getEventName();
+        }
+        return false;
+    }
+
+    static bool asksBefore(const Rank& a, const Rank& b) {
+        if (a.group != b.group)
+            return a.group < b.group;
+        if (a.group == 1) {
+            if (a.globalZ != b.globalZ)
+                return a.globalZ > b.globalZ;
+            if (a.visit != b.visit)
+                return a.visit > b.visit;
+        } else if (a.listener->m_fixedPriority != b.listener->m_fixedPriority) {
+            return a.listener->m_fixedPriority < b.listener->m_fixedPriority;
+        }
+        return a.listener->m_order < b.listener->m_order;
+    }
+
+    // The listeners of `event` in asking order, retained for the dispatch. Scene-graph
+    // listeners whose node is not in the running scene are left out.
+    Vector<EventListener*> orderFor(const Event* event) const {
+        std::vector<Rank> ranks;
+        VisitIndex visits;
+        for (EventListener* listener : listeners) {
+            if (!listensTo(listener, event))
+                continue;
+            Node* node = listener->m_node;
+            int group = node ? 1 : (listener->m_fixedPriority < 0 ? 0 : 2);
+            ranks.push_back({listener, group, node ? node->getGlobalZOrder() : 0.0f, -1});
+            if (node)
+                visits.emplace(node, -1);
+        }
+        if (!visits.empty())
+            numberRunningScene(visits);
+        for (Rank& rank : ranks)
+            if (rank.group == 1)
+                rank.visit = visits[rank.listener->m_node];
+        ranks.erase(std::remove_if(ranks.begin(), ranks.end(),
+                                   [](const Rank& rank) { return rank.group == 1 && rank.visit < 0; }),
+                    ranks.end());
+        std::sort(ranks.begin(), ranks.end(), asksBefore);
+        Vector<EventListener*> ordered;
+        ordered.reserve(ranks.size());
+        for (const Rank& rank : ranks)
+            ordered.pushBack(rank.listener);
+        return ordered;
+    }
+
+    static void numberRunningScene(VisitIndex& visits) {
+        Director* director = Director::peekInstance();
+        Scene* scene = director ? director->getRunningScene() : nullptr;
+        long counter = 0;
+        if (scene)
+            numberInDrawingOrder(scene, visits, counter);
+    }
+
+    // Whether `listener` may be called now by a dispatch that started at `stamp`.
+    static bool isCallable(const EventListener* listener, unsigned long stamp) {
+        | listener->m_order > stamp)|if (listener->m_order > stamp)|| listener->m_order > stamp)
+            return false;
+        if (!listener->m_enabled || listener->m_paused)
+            return false;
+        return !listener->m_node || listener->m_node->isRunning();
+    }
+
+    static bool hasClaim(const EventListenerTouchOneByOne* listener, int id) {
+        const std::vector<int>& ids = listener->m_claimedTouchIds;
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    }
+
+    static void offerBegan(Touch* touch, EventTouch* event, const Vector<EventListener*>& ordered,
+                           unsigned long stamp) {
+        for (EventListener* listener : ordered) {
+            if (!isCallable(listener, stamp))
+                continue;
+            auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+            event->setCurrentTarget(listener->m_node);
+            bool claimed = touchListener->onTouchBegan && touchListener->onTouchBegan(touch, event);
+            if (claimed) {
+                // A listener removed by its own callback keeps no claim.
+                if (listener->m_registered && listener->m_order <= stamp)
+                    touchListener->m_claimedTouchIds.push_back(touch->getID());
+                if (touchListener->m_swallow)
+                    return;
+            }
+            if (event->isStopped())
+                return;
+        }
+    }
+
+    static void deliverToClaimants(Touch* touch, EventTouch* event, const Vector<EventListener*>& ordered,
+                                   unsigned long stamp) {
+        for (EventListener* listener : ordered) {
+            auto* touchListener = static_cast<EventListenerTouchOneByOne*>(listener);
+            if (!isCallable(listener, stamp) || !hasClaim(touchListener, touch->getID()))
+                continue;
+            const std::function<void(Touch*, Event*)>* callback = callbackFor(touchListener, event);
+            event->setCurrentTarget(listener->m_node);
+            if (*callback)
+                (*callback)(touch, event);
+            if (event->isStopped())
+                return;
+        }
+    }
+
+    static const std::function<void(Touch*, Event*)>* callbackFor(const EventListenerTouchOneByOne* listener,
+                                                                  const EventTouch* event) {
+        switch (event->getEventCode()) {
+        case EventTouch::EventCode::MOVED:
+            return &listener->onTouchMoved;
+        case EventTouch::EventCode::ENDED:
+            return &listener->onTouchEnded;
+        default:
+            return &listener->onTouchCancelled;
+        }
+    }
+
+    void dropClaims(int id) {
+        for (EventListener* listener : listeners)
+            if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+                eraseValue(static_cast<EventListenerTouchOneByOne*>(listener)->m_claimedTouchIds, id);
+    }
+
+    void dispatchTouches(EventTouch* event, const Vector<EventListener*>& ordered, unsigned long stamp) {
+        EventTouch::EventCode code = event->getEventCode();
+        bool finishing = code == EventTouch::EventCode::ENDED || code == EventTouch::EventCode::CANCELLED;
+        for (Touch* touch : event->getTouches()) {
+            if (!event->isStopped()) {
+                if (code == EventTouch::EventCode::BEGAN)
+                    offerBegan(touch, event, ordered, stamp);
+                else
+                    deliverToClaimants(touch, event, ordered, stamp);
+            }
+            if (finishing)
+                dropClaims(touch->getID());
+        }
+    }
+
+    static void dispatchKeyboard(EventKeyboard* event, const Vector<EventListener*>& ordered,
+                                 unsigned long stamp) {
+        for (EventListener* listener : ordered) {
+            if (!isCallable(listener, stamp))
+                continue;
+            auto* keyListener = static_cast<EventListenerKeyboard*>(listener);
+            auto& callback = event->isPressed() ? keyListener->onKeyPressed : keyListener->onKeyReleased;
+            event->setCurrentTarget(listener->m_node);
+            if (callback)
+                callback(event->getKeyCode(), event);
+            if (event->isStopped())
+                return;
+        }
+    }
+
+    static void dispatchCustom(EventCustom* event, const Vector<EventListener*>& ordered, unsigned long stamp) {
+        for (EventListener* listener : ordered) {
+            if (!isCallable(listener, stamp))
+                continue;
+            event->setCurrentTarget(listener->m_node);
+            static_cast<EventListenerCustom*>(listener)->m_callback(event);
+            if (event->isStopped())
+                return;
+        }
+    }
+
+    static void unregister(EventListener* listener) {
+        listener->m_registered = false;
+        listener->m_node = nullptr;
+        if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+            static_cast<EventListenerTouchOneByOne*>(listener)->m_claimedTouchIds.clear();
+    }
+};
+
+EventDispatcher::EventDispatcher() : m_impl(std::make_unique<Impl>()) {}
+
+EventDispatcher::~EventDispatcher() {
+    removeAllEventListeners();
+    for (auto& entry : m_impl->touches)
+        entry.second->release();
+}
+
+void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
+    if (!node) {
+        kite::log("EventDispatcher::addEventListenerWithSceneGraphPriority: null node");
+        return;
+    }
+    addListener(listener, node, 0);
+}
+
+void EventDispatcher::addEventListenerWithFixedPriority(EventListener* listener, int priority) {
+    if (priority == 0) {
+        kite::log("EventDispatcher::addEventListenerWithFixedPriority: priority 0 is reserved for "
+                  "scene-graph listeners; listener not added");
+        return;
+    }
+    addListener(listener, nullptr, priority);
+}
+
+EventListenerCustom* EventDispatcher::addCustomEventListener(const std::string& eventName,
+                                                             std::function<void(EventCustom*)> callback) {
+    EventListenerCustom* listener = EventListenerCustom::create(eventName, std::move(callback));
+    if (listener)
+        addEventListenerWithFixedPriority(listener, 1);
+    return listener;
+}
+
+void EventDispatcher::addListener(EventListener* listener, Node* node, int priority) {
+    if (!listener) {
+        kite::log("EventDispatcher: null listener not added");
+        return;
+    }
+    if (listener->m_registered) {
+        kite::log("EventDispatcher: listener already registered; add a clone() instead");
+        return;
+    }
+    if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE &&
+        !static_cast<EventListenerTouchOneByOne*>(listener)->onTouchBegan)
+        kite::log("EventDispatcher: touch listener without onTouchBegan will never claim a touch");
+    listener->m_node = node;
+    listener->m_fixedPriority = priority;
+    listener->m_paused = node && !node->isRunning();
+    listener->m_order = ++m_impl->registrations;
+    listener->m_registered = true;
+    if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
+        static_cast<EventListenerTouchOneByOne*>(listener)->m_claimedTouchIds.clear();
+    listener->retain();
+    m_impl->listeners.push_back(listener);
+}
+
+void EventDispatcher::removeListenersIf(const std::function<bool(const EventListener*)>& predicate) {
+    std::vector<EventListener*>& listeners = m_impl->listeners;
+    auto removedBegin = std::stable_partition(listeners.begin(), listeners.end(),
+                                              [&](const EventListener* l) { return !predicate(l); });
+    std::vector<EventListener*> removed(removedBegin, listeners.end());
+    listeners.erase(removedBegin, listeners.end());
+    // Released only once the registry is consistent again: a release may free a
+    // callback that owns a node whose destructor comes back here.
+    for (EventListener* listener : removed)
+        Impl::unregister(listener);
+    for (EventListener* listener : removed)
+        listener->release();
+}
+
+void EventDispatcher::removeEventListener(EventListener* listener) {
+    if (listener && listener->m_registered)
+        removeListenersIf([listener](const EventListener* l) { return l == listener; });
+}
+
+void EventDispatcher::removeEventListenersForTarget(Node* node, bool recursive) {
+    if (!node || m_impl->listeners.empty())
+        return;
+    if (!recursive) {
+        removeListenersIf([node](const EventListener* l) { return l->m_node == node; });
+        return;
+    }
+    std::vector<const Node*> subtree;
+    collectSubtree(node, subtree);
+    removeListenersIf([&subtree](const EventListener* l) {
+        return l->m_node && std::find(subtree.begin(), subtree.end(), l->m_node) != subtree.end();
+    });
+}
+
+void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
+    removeListenersIf([&eventName](const EventListener* l) {
+        return l->getType() == EventListener::Type::CUSTOM &&
+               static_cast<const EventListenerCustom*>(l)->getEventName() == eventName;
+    });
+}
+
+void EventDispatcher::removeAllEventListeners() {
+    removeListenersIf([](const EventListener*) { return true; });
+}
+
+void EventDispatcher::pauseEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, true);
+}
+
+void EventDispatcher::resumeEventListenersForTarget(Node* node, bool recursive) {
+    setPausedForTarget(node, recursive, false);
+}
+
+void EventDispatcher::setPausedForTarget(Node* node, bool recursive, bool paused) {
+    if (!node)
+        return;
+    for (EventListener* listener : m_impl->listeners)
+        if (listener->m_node == node)
+            listener->m_paused = paused;
+    if (recursive)
+        for (Node* child : node->getChildren())
+            setPausedForTarget(child, true, paused);
+}
+
+void EventDispatcher::dispatchEvent(Event* event) {
+    if (!m_enabled || !event || m_impl->listeners.empty())
+        return;
+    // A callback may drop the last other reference to this dispatcher.
+    retain();
+    unsigned long stamp = m_impl->registrations;
+    Vector<EventListener*> ordered = m_impl->orderFor(event);
+    switch (event->getType()) {
+    case Event::Type::TOUCH:
+        m_impl->dispatchTouches(static_cast<EventTouch*>(event), ordered, stamp);
+        break;
+    case Event::Type::KEYBOARD:
+        Impl::dispatchKeyboard(static_cast<EventKeyboard*>(event), ordered, stamp);
+        break;
+    case Event::Type::CUSTOM:
+        Impl::dispatchCustom(static_cast<EventCustom*>(event), ordered, stamp);
+        break;
+    }
+    event->setCurrentTarget(nullptr);
+    ordered.clear();
+    release();
+}
+
+void EventDispatcher::dispatchCustomEvent(const std::string& eventName) {
+    EventCustom event(eventName);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
+    EventKeyboard event(code, pressed);
+    dispatchEvent(&event);
+}
+
+void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+    auto it = m_impl->touches.find(id);
+    if (it != m_impl->touches.end()) {
+        kite::log("EventDispatcher: touch %d began while already down; the old touch is cancelled", id);
+        dispatchTouchCancelled(id, it->second->getLocation());
+    }
+    auto* touch = new Touch(id, location);
+    m_impl->touches[id] = touch;
+    touch->retain(); // The map's reference may go during the dispatch.
+    EventTouch event(EventTouch::EventCode::BEGAN, {touch});
+    dispatchEvent(&event);
+    touch->release();
+}
+
+void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
+    dispatchTouchPhase(EventTouch::EventCode::MOVED, id, location);
+}
+
+void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
+    dispatchTouchPhase(EventTouch::EventCode::ENDED, id, location);
+}
+
+void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
+    dispatchTouchPhase(EventTouch::EventCode::CANCELLED, id, location);
+}
+
+void EventDispatcher::dispatchTouchPhase(EventTouch::EventCode code, int id, const Vec2& location) {
+    auto it = m_impl->touches.find(id);
+    if (it == m_impl->touches.end())
+        return; // Not down: nothing began, so nothing can have claimed it.
+    Touch* touch = it->second;
+    touch->retain();
+    touch->moveTo(location);
+    if (code != EventTouch::EventCode::MOVED) {
+        // Off the map before the dispatch, so a callback may start a touch with this id.
+        m_impl->touches.erase(it);
+        touch->release();
+    }
+    EventTouch event(code, {touch});
+    dispatchEvent(&event);
+    touch->release();
+}
+
+} // namespace kite

@@ -1,0 +1,51 @@
+// Number parsing and formatting through <charconv>, so the C locale never matters.
+#include "storage/NumberText.h"
+
+#include <charconv>
+
+namespace kite::numbertext {
+
+namespace {
+
+std::string_view withoutPlus(std::string_view text) {
+    if (text.size() > 1 && text[0] == '+' && text[1] != '-' && text[1] != '+')
+        return text.substr(1);
+    return text;
+}
+
+template <class T> std::optional<T> parseWhole(std::string_view text) {
+    text = withoutPlus(text);
+    T value{};
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || ptr != end)
+        return std::nullopt;
+    return value;
+}
+
+template <class T> std::string formatShortest(T value) {
+    char buffer[64];
+    auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    return ec == std::errc() ? std::string(buffer, ptr) : std::string();
+}
+
+} // namespace
+
+std::optional<long long> parseLongLong(std::string_view text) { return parseWhole<long long>(text); }
+std::optional<int> parseInt(std::string_view text) { return parseWhole<int>(text); }
+std::optional<double> parseDouble(std::string_view text) { return parseWhole<double>(text); }
+std::optional<float> parseFloat(std::string_view text) { return parseWhole<float>(text); }
+
+std::string formatDouble(double value) { return formatShortest(value); }
+std::string formatFloat(float value) { return formatShortest(value); }
+
+std::string_view trimBlanks(std::string_view text) {
+    constexpr std::string_view kBlanks = " \t\r\n";
+    size_t first = text.find_first_not_of(kBlanks);
+    if (first == std::string_view::npos)
+        return {};
+    size_t last = text.find_last_not_of(kBlanks);
+    return text.substr(first, last - first + 1);
+}
+
+} // namespace kite::numbertext

@@ -1,0 +1,58 @@
+// The SQLite side of UserDefault: one file holding a table `data (key, value)` of
+// text. Opening checks the file (header, integrity, schema) before reading it, and
+// changes are applied in one transaction. Only this class sees sqlite3.h.
+#pragma once
+
+#include "kite/FileUtils.h"
+
+#include <map>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace kite {
+
+class SqliteStore {
+public:
+    enum class Status {
+        OK,
+        DAMAGED,    // Not a database, wrong schema or failed integrity check: move it aside.
+        UNAVAILABLE // Could not be opened or read for another reason (permissions, locks, I/O).
+    };
+    struct OpenResult {
+        Status status = Status::OK;
+        std::string reason; // Why it is not OK.
+    };
+    using Changes = std::map<std::string, std::optional<std::string>>; // nullopt: delete the key.
+
+    SqliteStore() = default;
+    ~SqliteStore() { close(); }
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    // Opens or creates the store and reads every row into `rows`. Not OK leaves it closed.
+    OpenResult open(const std::string& path, std::map<std::string, std::string>& rows);
+    bool isOpen() const { return m_db != nullptr; }
+    void close();
+
+    // Applies every change in one transaction (rolled back on failure). Empty on
+    // success, else SQLite's reason.
+    std::string commit(const Changes& changes);
+
+    // Renames the store and its journal files to `<path>.damaged-<YYYYMMDD-HHMMSS>`
+    // (never over an existing file). The value is the new name of the store.
+    static FileResult<std::string> moveAside(const std::string& path);
+
+private:
+    OpenResult check();
+    OpenResult prepareSchema();
+    OpenResult readRows(std::map<std::string, std::string>& rows);
+    // The outcome of a failed SQLite call, damaged or not by its result code.
+    OpenResult failure(int code) const;
+    bool execute(const char* sql);
+
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace kite

@@ -1,0 +1,23 @@
+// The host's command-line flags. They belong to the host, not to the game.
+#pragma once
+
+#include <string>
+
+struct HostOptions {
+    bool headless = false;
+    long long frames = -1; // -1: until the game ends (or the demo length when headless).
+    bool hasSeed = false;
+    long long seed = 0;
+    std::string dataDir;
+    std::string reportPath;
+    std::string screenshotPath;
+    std::string sceneName;
+    std::string assetsDir;
+    bool autoplay = false;
+    bool mute = false;
+    bool help = false;
+};
+
+// Parses `argv`; on a bad flag returns false and says why in `error`.
+bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
+const char* hostUsage();

@@ -1,0 +1,102 @@
+// Engine set-up shared by the headless and windowed hosts.
+#include "HostSession.h"
+
+#include "kite/Application.h"
+#include "kite/Director.h"
+#include "kite/FileUtils.h"
+#include "kite/Log.h"
+#include "kite/Random.h"
+#include "kite/RunReport.h"
+#include "kite/Scene.h"
+#include "kite/UserDefault.h"
+
+#include <ctime>
+#include <cxxabi.h>
+#include <filesystem>
+#include <memory>
+#include <typeinfo>
+#include <unistd.h>
+
+namespace {
+
+// A headless run with no frame count is a short demo.
+constexpr long long kHeadlessDemoFrames = 600;
+
+std::string executableDir() {
+    std::error_code ec;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : exe.parent_path().string();
+}
+
+// Built assets beside the executable win over the source folder.
+std::string findAssetsRoot(const HostOptions& options) {
+    if (!options.assetsDir.empty())
+        return options.assetsDir;
+    std::string besideExe = executableDir() + "/assets";
+    if (std::filesystem::is_directory(besideExe))
+        return besideExe;
+    return SKYRAID_SOURCE_ASSETS_DIR;
+}
+
+std::string className(const kite::Scene* scene) {
+    if (!scene)
+        return "";
+    const char* mangled = typeid(*scene).name();
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
+                                                      std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : mangled;
+    size_t colons = name.rfind("::");
+    return colons == std::string::npos ? name : name.substr(colons + 2);
+}
+
+} // namespace
+
+HostSession::HostSession(const HostOptions& options, kite::Application& app) : m_options(options), m_app(app) {}
+
+HostSession::~HostSession() {
+    kite::Director::destroyInstance();
+    kite::UserDefault::destroyInstance();
+}
+
+bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error) {
+    kite::FileUtils* files = kite::FileUtils::getInstance();
+    files->setAssetsRoot(findAssetsRoot(m_options));
+    if (!m_options.dataDir.empty())
+        files->setWritablePath(m_options.dataDir);
+
+    m_seed = m_options.hasSeed ? m_options.seed : static_cast<long long>(std::time(nullptr));
+    kite::Random::getInstance().setSeed(m_seed);
+
+    m_frameBudget = m_options.frames;
+    if (m_frameBudget < 0 && m_options.headless)
+        m_frameBudget = kHeadlessDemoFrames;
+
+    kite::Director* director = kite::Director::getInstance();
+    director->setFrameSize(pixelsWide, pixelsHigh);
+    if (!m_app.applicationDidFinishLaunching()) {
+        error = "the game failed to launch (see the log above)";
+        return false;
+    }
+    return true;
+}
+
+bool HostSession::tick() {
+    kite::Director* director = kite::Director::getInstance();
+    if (director->isEnded() || (m_frameBudget >= 0 && m_framesRun >= m_frameBudget))
+        return false;
+    director->mainLoop();
+    ++m_framesRun;
+    return !director->isEnded();
+}
+
+bool HostSession::writeReport(std::string& error) const {
+    if (m_options.reportPath.empty())
+        return true;
+    kite::RunReport report;
+    report.set("frames", m_framesRun);
+    report.set("scene", className(kite::Director::getInstance()->getRunningScene()));
+    report.set("seed", m_seed);
+    m_app.describeRun(report);
+    return report.writeToFile(m_options.reportPath, &error);
+}

@@ -1,0 +1,33 @@
+// What every host does around the game: engine set-up from the flags (assets,
+// data dir, seed, frame size), launch, the frame count, and the run report.
+#pragma once
+
+#include "HostOptions.h"
+
+#include <string>
+
+namespace kite {
+class Application;
+}
+
+class HostSession {
+public:
+    HostSession(const HostOptions& options, kite::Application& app);
+    ~HostSession();
+
+    // Sets up the engine for a frame of `pixelsWide` x `pixelsHigh` and launches the game.
+    bool launch(float pixelsWide, float pixelsHigh, std::string& error);
+    // One director frame; false once the run is over (frame budget spent or game ended).
+    bool tick();
+    long long framesRun() const { return m_framesRun; }
+    long long seed() const { return m_seed; }
+    // Writes `--report` when it was asked for.
+    bool writeReport(std::string& error) const;
+
+private:
+    const HostOptions& m_options;
+    kite::Application& m_app;
+    long long m_framesRun = 0;
+    long long m_frameBudget = -1;
+    long long m_seed = 0;
+};
