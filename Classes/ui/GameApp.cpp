@@ -15,8 +15,14 @@ bool GameApp::applicationDidFinishLaunching() {
     return true;
 }
 
-void GameApp::applicationDidEnterBackground() { kite::Director::getInstance()->stopAnimation(); }
+void GameApp::applicationDidEnterBackground() {
+    kite::Director::getInstance()->stopAnimation();
+}
 
-void GameApp::applicationWillEnterForeground() { kite::Director::getInstance()->startAnimation(); }
+void GameApp::applicationWillEnterForeground() {
+    kite::Director::getInstance()->startAnimation();
+}
 
-void GameApp::describeRun(kite::RunReport& report) const { (void)report; }
+void GameApp::describeRun(kite::RunReport& report) const {
+    (void)report;
+}

@@ -44,7 +44,7 @@ std::string className(const kite::Scene* scene) {
     const char* mangled = typeid(*scene).name();
     int status = 0;
     std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                      std::free);
+                                                     std::free);
     std::string name = status == 0 && demangled ? demangled.get() : mangled;
     size_t colons = name.rfind("::");
     return colons == std::string::npos ? name : name.substr(colons + 2);
@@ -52,7 +52,8 @@ std::string className(const kite::Scene* scene) {
 
 } // namespace
 
-HostSession::HostSession(const HostOptions& options, kite::Application& app) : m_options(options), m_app(app) {}
+HostSession::HostSession(const HostOptions& options, kite::Application& app)
+    : m_options(options), m_app(app) {}
 
 HostSession::~HostSession() {
     kite::Director::destroyInstance();

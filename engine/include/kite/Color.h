@@ -30,7 +30,8 @@ struct Color4F {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr Color4F() = default;
     constexpr Color4F(float pr, float pg, float pb, float pa) : r(pr), g(pg), b(pb), a(pa) {}
-    constexpr explicit Color4F(const Color4B& c) : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
+    constexpr explicit Color4F(const Color4B& c)
+        : r(c.r / 255.f), g(c.g / 255.f), b(c.b / 255.f), a(c.a / 255.f) {}
 };
 
 inline const Color3B Color3B::WHITE{255, 255, 255};

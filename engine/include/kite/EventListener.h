@@ -88,7 +88,8 @@ public:
 class EventListenerCustom : public EventListener {
 public:
     // Fails (nullptr, logged) for an empty name or an empty callback.
-    static EventListenerCustom* create(const std::string& eventName, std::function<void(EventCustom*)> callback);
+    static EventListenerCustom* create(const std::string& eventName,
+                                       std::function<void(EventCustom*)> callback);
     bool init(const std::string& eventName, std::function<void(EventCustom*)> callback);
     EventListenerCustom* clone() const override;
 

@@ -143,7 +143,8 @@ public:
     void scheduleUpdateWithPriority(int priority);
     void unscheduleUpdate();
     virtual void update(float dt) { (void)dt; }
-    void schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay, const std::string& key);
+    void schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
+                  const std::string& key);
     void schedule(ScheduleCallback callback, float interval, const std::string& key) {
         schedule(std::move(callback), interval, kRepeatForever, 0, key);
     }
@@ -154,8 +155,9 @@ public:
     bool isScheduled(const std::string& key) const;
     // Member-function timers, keyed by the member pointer itself, as
     // `schedule(&GameScene::updateLabel, 0.5f)`.
-    template <class T> void schedule(void (T::*selector)(float), float interval = 0,
-                                     unsigned repeat = kRepeatForever, float delay = 0) {
+    template <class T>
+    void schedule(void (T::*selector)(float), float interval = 0, unsigned repeat = kRepeatForever,
+                  float delay = 0) {
         T* self = static_cast<T*>(this);
         schedule([self, selector](float dt) { (self->*selector)(dt); }, interval, repeat, delay,
                  selectorKey(selector));

@@ -43,7 +43,8 @@ class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
     // The size of the frame in pixels and the design size it shows.
-    virtual void beginFrame(int pixelsWide, int pixelsHigh, const Size& designSize, const Vec2& designOrigin) = 0;
+    virtual void beginFrame(int pixelsWide, int pixelsHigh, const Size& designSize,
+                            const Vec2& designOrigin) = 0;
     virtual void drawQuads(Texture2D* texture, const BlendFunc& blend, const Quad* quads, size_t count) = 0;
     virtual void endFrame() = 0;
     // Whether frames are really drawn (false for the null backend).

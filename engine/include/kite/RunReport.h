@@ -33,7 +33,7 @@ public:
 private:
     struct Entry {
         std::string key;
-        std::string json;                // A scalar, already encoded.
+        std::string json;                 // A scalar, already encoded.
         std::unique_ptr<RunReport> child; // Or a nested object.
     };
     Entry& entry(const std::string& key);

@@ -19,7 +19,8 @@ struct BlendFunc {
     static const BlendFunc ADDITIVE;
 };
 
-inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFunc::SRC_ALPHA, BlendFunc::ONE_MINUS_SRC_ALPHA};
+inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFunc::SRC_ALPHA,
+                                                          BlendFunc::ONE_MINUS_SRC_ALPHA};
 inline const BlendFunc BlendFunc::ADDITIVE{BlendFunc::SRC_ALPHA, BlendFunc::ONE};
 
 class Sprite : public Node {

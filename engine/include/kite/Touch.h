@@ -8,7 +8,8 @@ namespace kite {
 
 class Touch : public Ref {
 public:
-    Touch(int id, const Vec2& location) : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+    Touch(int id, const Vec2& location)
+        : m_id(id), m_location(location), m_previous(location), m_start(location) {}
 
     int getID() const { return m_id; }
     Vec2 getLocation() const { return m_location; }

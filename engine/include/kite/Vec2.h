@@ -52,7 +52,9 @@ struct Vec2 {
     static const Vec2 ANCHOR_BOTTOM_LEFT;
 };
 
-inline constexpr Vec2 operator*(float s, const Vec2& v) { return v * s; }
+inline constexpr Vec2 operator*(float s, const Vec2& v) {
+    return v * s;
+}
 inline const Vec2 Vec2::ZERO{0, 0};
 inline const Vec2 Vec2::ANCHOR_MIDDLE{0.5f, 0.5f};
 inline const Vec2 Vec2::ANCHOR_BOTTOM_LEFT{0, 0};

@@ -19,8 +19,8 @@ Rect AffineTransform::apply(const Rect& r) const {
 }
 
 AffineTransform AffineTransform::concat(const AffineTransform& t) const {
-    return {a * t.a + c * t.b, b * t.a + d * t.b, a * t.c + c * t.d, b * t.c + d * t.d, a * t.tx + c * t.ty + tx,
-            b * t.tx + d * t.ty + ty};
+    return {a * t.a + c * t.b, b * t.a + d * t.b,        a * t.c + c * t.d,
+            b * t.c + d * t.d, a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
 }
 
 AffineTransform AffineTransform::inverse() const {

@@ -53,14 +53,16 @@ void Clock::setFixedTime(const LocalTime& local) {
     tm.tm_hour = local.hour;
     tm.tm_min = local.minute;
     tm.tm_sec = local.second;
-    tm.tm_isdst = -1; // Let the C library decide whether daylight saving applies.
+    tm.tm_isdst = -1;                       // Let the C library decide whether daylight saving applies.
     std::time_t seconds = std::mktime(&tm); // Also normalises the fields of `tm`.
     m_fixed = true;
     m_fixedSeconds = static_cast<int64_t>(seconds);
     m_fixedLocal = fromTm(tm);
 }
 
-void Clock::clearFixedTime() { m_fixed = false; }
+void Clock::clearFixedTime() {
+    m_fixed = false;
+}
 
 LocalTime Clock::toLocalTime(int64_t secondsSinceEpoch) {
     std::time_t seconds = static_cast<std::time_t>(secondsSinceEpoch);

@@ -45,6 +45,8 @@ LogSink setLogSink(LogSink newSink) {
     return old;
 }
 
-void setLogToStderr(bool enabled) { toStderr() = enabled; }
+void setLogToStderr(bool enabled) {
+    toStderr() = enabled;
+}
 
 } // namespace kite

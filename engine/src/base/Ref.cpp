@@ -36,7 +36,9 @@ std::vector<AutoreleasePool*>& poolStack() {
 
 } // namespace
 
-AutoreleasePool::AutoreleasePool() { poolStack().push_back(this); }
+AutoreleasePool::AutoreleasePool() {
+    poolStack().push_back(this);
+}
 
 AutoreleasePool::~AutoreleasePool() {
     clear();
@@ -44,7 +46,9 @@ AutoreleasePool::~AutoreleasePool() {
     stack.erase(std::remove(stack.begin(), stack.end(), this), stack.end());
 }
 
-void AutoreleasePool::addObject(Ref* object) { m_objects.push_back(object); }
+void AutoreleasePool::addObject(Ref* object) {
+    m_objects.push_back(object);
+}
 
 void AutoreleasePool::clear() {
     std::vector<Ref*> objects;

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 
 namespace kite {
@@ -13,11 +14,21 @@ std::string quote(const std::string& text) {
     std::string out = "\"";
     for (unsigned char c : text) {
         switch (c) {
-        case '"': out += "\\\""; break;
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\t': out += "\\t"; break;
-        case '\r': out += "\\r"; break;
+        case '"':
+            out += "\\\"";
+            break;
+        case '\\':
+            out += "\\\\";
+            break;
+        case '\n':
+            out += "\\n";
+            break;
+        case '\t':
+            out += "\\t";
+            break;
+        case '\r':
+            out += "\\r";
+            break;
         default:
             if (c < 0x20) {
                 char buffer[8];
@@ -108,6 +119,10 @@ std::string RunReport::toJson(int indent) const {
 }
 
 bool RunReport::writeToFile(const std::string& path, std::string* error) const {
+    std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    std::error_code ignored; // A failure shows as the open failing below.
+    if (!parent.empty())
+        std::filesystem::create_directories(parent, ignored);
     std::ofstream file(path, std::ios::binary | std::ios::trunc);
     if (file)
         file << toJson();

@@ -22,7 +22,9 @@ Director* Director::getInstance() {
     return s_director;
 }
 
-Director* Director::peekInstance() { return s_director; }
+Director* Director::peekInstance() {
+    return s_director;
+}
 
 void Director::destroyInstance() {
     if (!s_director)
@@ -33,8 +35,8 @@ void Director::destroyInstance() {
 }
 
 Director::Director()
-    : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()), m_eventDispatcher(new EventDispatcher()),
-      m_renderer(std::make_unique<Renderer>()) {
+    : m_scheduler(new Scheduler()), m_actionManager(new ActionManager()),
+      m_eventDispatcher(new EventDispatcher()), m_renderer(std::make_unique<Renderer>()) {
     // The action manager runs before every other update of the frame.
     m_scheduler->scheduleUpdate(m_actionManager, Scheduler::kPrioritySystem, false,
                                 [manager = m_actionManager](float dt) { manager->update(dt); });
@@ -168,15 +170,21 @@ void Director::drawScene() {
     root.tx = -m_visibleOrigin.x;
     root.ty = -m_visibleOrigin.y;
     m_runningScene->visit(m_renderer.get(), root, false);
-    m_renderer->render(static_cast<int>(m_frameSize.width), static_cast<int>(m_frameSize.height), m_visibleSize,
-                       m_visibleOrigin);
+    m_renderer->render(static_cast<int>(m_frameSize.width), static_cast<int>(m_frameSize.height),
+                       m_visibleSize, m_visibleOrigin);
 }
 
-void Director::pause() { m_paused = true; }
+void Director::pause() {
+    m_paused = true;
+}
 
-void Director::resume() { m_paused = false; }
+void Director::resume() {
+    m_paused = false;
+}
 
-void Director::end() { m_endRequested = true; }
+void Director::end() {
+    m_endRequested = true;
+}
 
 void Director::setFrameSize(float pixelsWide, float pixelsHigh) {
     m_frameSize = Size(pixelsWide, pixelsHigh);
@@ -199,7 +207,8 @@ void Director::updateVisibleArea() {
 }
 
 Vec2 Director::convertFramePointToDesign(const Vec2& framePoint) const {
-    return {framePoint.x / m_scale + m_visibleOrigin.x, (m_frameSize.height - framePoint.y) / m_scale + m_visibleOrigin.y};
+    return {framePoint.x / m_scale + m_visibleOrigin.x,
+            (m_frameSize.height - framePoint.y) / m_scale + m_visibleOrigin.y};
 }
 
 } // namespace kite

@@ -130,7 +130,7 @@ struct EventDispatcher::Impl {
 
     // Whether `listener` may be called now by a dispatch that started at `stamp`.
     static bool isCallable(const EventListener* listener, unsigned long stamp) {
-        | listener->m_order > stamp)|if (listener->m_order > stamp)|| listener->m_order > stamp)
+        if (!listener->m_registered || listener->m_order > stamp)
             return false;
         if (!listener->m_enabled || listener->m_paused)
             return false;
@@ -225,7 +225,8 @@ struct EventDispatcher::Impl {
         }
     }
 
-    static void dispatchCustom(EventCustom* event, const Vector<EventListener*>& ordered, unsigned long stamp) {
+    static void dispatchCustom(EventCustom* event, const Vector<EventListener*>& ordered,
+                               unsigned long stamp) {
         for (EventListener* listener : ordered) {
             if (!isCallable(listener, stamp))
                 continue;
@@ -302,6 +303,9 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int prior
 
 void EventDispatcher::removeListenersIf(const std::function<bool(const EventListener*)>& predicate) {
     std::vector<EventListener*>& listeners = m_impl->listeners;
+    // Every node destructor comes here; most have no listener.
+    if (std::none_of(listeners.begin(), listeners.end(), predicate))
+        return;
     auto removedBegin = std::stable_partition(listeners.begin(), listeners.end(),
                                               [&](const EventListener* l) { return !predicate(l); });
     std::vector<EventListener*> removed(removedBegin, listeners.end());

@@ -3,7 +3,9 @@
 
 namespace kite {
 
-EventListenerKeyboard* EventListenerKeyboard::create() { return createAutoreleased<EventListenerKeyboard>(); }
+EventListenerKeyboard* EventListenerKeyboard::create() {
+    return createAutoreleased<EventListenerKeyboard>();
+}
 
 EventListenerKeyboard* EventListenerKeyboard::clone() const {
     EventListenerKeyboard* copy = create();

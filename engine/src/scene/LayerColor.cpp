@@ -6,7 +6,9 @@
 
 namespace kite {
 
-LayerColor* LayerColor::create() { return createAutoreleased<LayerColor>(); }
+LayerColor* LayerColor::create() {
+    return createAutoreleased<LayerColor>();
+}
 
 LayerColor* LayerColor::create(const Color4B& color) {
     auto* layer = new LayerColor();
@@ -28,7 +30,9 @@ LayerColor* LayerColor::create(const Color4B& color, float width, float height) 
     return nullptr;
 }
 
-bool LayerColor::init() { return initWithColor(Color4B::TRANSPARENT); }
+bool LayerColor::init() {
+    return initWithColor(Color4B::TRANSPARENT);
+}
 
 bool LayerColor::initWithColor(const Color4B& color) {
     Size visible = Director::getInstance()->getVisibleSize();

@@ -22,11 +22,15 @@ unsigned long nextOrderOfArrival() {
     return ++counter;
 }
 
-ActionManager* actionManager() { return Director::getInstance()->getActionManager(); }
+ActionManager* actionManager() {
+    return Director::getInstance()->getActionManager();
+}
 
 } // namespace
 
-Node* Node::create() { return createAutoreleased<Node>(); }
+Node* Node::create() {
+    return createAutoreleased<Node>();
+}
 
 Node::Node() = default;
 
@@ -45,9 +49,13 @@ Node::~Node() {
         child->m_parent = nullptr;
 }
 
-void Node::addChild(Node* child) { addChild(child, child->m_localZOrder, child->m_name); }
+void Node::addChild(Node* child) {
+    addChild(child, child->m_localZOrder, child->m_name);
+}
 
-void Node::addChild(Node* child, int localZOrder) { addChild(child, localZOrder, child->m_name); }
+void Node::addChild(Node* child, int localZOrder) {
+    addChild(child, localZOrder, child->m_name);
+}
 
 void Node::addChild(Node* child, int localZOrder, int tag) {
     child->m_tag = tag;
@@ -221,7 +229,9 @@ void Node::setContentSize(const Size& size) {
     markTransformDirty();
 }
 
-void Node::setScale(float scale) { setScale(scale, scale); }
+void Node::setScale(float scale) {
+    setScale(scale, scale);
+}
 
 void Node::setScale(float scaleX, float scaleY) {
     setScaleX(scaleX);
@@ -280,7 +290,8 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
 
 void Node::setColor(const Color3B& color) {
     m_realColor = color;
-    Color3B parentColor = (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::WHITE;
+    Color3B parentColor =
+        (m_parent && m_parent->m_cascadeColor) ? m_parent->m_displayedColor : Color3B::WHITE;
     updateDisplayedColor(parentColor);
 }
 
@@ -332,9 +343,13 @@ AffineTransform Node::getNodeToWorldTransform() const {
     return t;
 }
 
-Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const { return getNodeToWorldTransform().apply(nodePoint); }
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+    return getNodeToWorldTransform().apply(nodePoint);
+}
 
-Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const { return getWorldToNodeTransform().apply(worldPoint); }
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+    return getWorldToNodeTransform().apply(worldPoint);
+}
 
 Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
     return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
@@ -344,7 +359,9 @@ Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
     return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
 }
 
-Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const { return convertToNodeSpace(touch->getLocation()); }
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+    return convertToNodeSpace(touch->getLocation());
+}
 
 Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
@@ -388,18 +405,26 @@ void Node::scheduleUpdateWithPriority(int priority) {
     getScheduler()->scheduleUpdate(this, priority, !m_running, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() {
+    getScheduler()->unscheduleUpdate(this);
+}
 
 void Node::schedule(ScheduleCallback callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
     getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !m_running, key);
 }
 
-void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
+void Node::unschedule(const std::string& key) {
+    getScheduler()->unschedule(key, this);
+}
 
-bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const {
+    return getScheduler()->isScheduled(key, this);
+}
 
-void Node::unscheduleAllCallbacks() { getScheduler()->unscheduleAllForTarget(this); }
+void Node::unscheduleAllCallbacks() {
+    getScheduler()->unscheduleAllForTarget(this);
+}
 
 Action* Node::runAction(Action* action) {
     if (!action) {
@@ -410,17 +435,29 @@ Action* Node::runAction(Action* action) {
     return action;
 }
 
-void Node::stopAllActions() { actionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAllActions() {
+    actionManager()->removeAllActionsFromTarget(this);
+}
 
-void Node::stopAction(Action* action) { actionManager()->removeAction(action); }
+void Node::stopAction(Action* action) {
+    actionManager()->removeAction(action);
+}
 
-void Node::stopActionByTag(int tag) { actionManager()->removeActionByTag(tag, this); }
+void Node::stopActionByTag(int tag) {
+    actionManager()->removeActionByTag(tag, this);
+}
 
-void Node::stopAllActionsByTag(int tag) { actionManager()->removeAllActionsByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) {
+    actionManager()->removeAllActionsByTag(tag, this);
+}
 
-Action* Node::getActionByTag(int tag) const { return actionManager()->getActionByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const {
+    return actionManager()->getActionByTag(tag, this);
+}
 
-size_t Node::getNumberOfRunningActions() const { return actionManager()->getNumberOfRunningActionsInTarget(this); }
+size_t Node::getNumberOfRunningActions() const {
+    return actionManager()->getNumberOfRunningActionsInTarget(this);
+}
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, bool parentDirty) {
     if (!m_visible)
@@ -435,8 +472,12 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
         children.at(i)->visit(renderer, transform, parentDirty);
 }
 
-Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+Scheduler* Node::getScheduler() const {
+    return Director::getInstance()->getScheduler();
+}
 
-EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
+EventDispatcher* Node::getEventDispatcher() const {
+    return Director::getInstance()->getEventDispatcher();
+}
 
 } // namespace kite

@@ -5,6 +5,7 @@
 #include "kite/Sprite.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kite {
 

@@ -16,14 +16,18 @@ void coverVisibleArea(Node* node) {
 
 } // namespace
 
-Scene* Scene::create() { return createAutoreleased<Scene>(); }
+Scene* Scene::create() {
+    return createAutoreleased<Scene>();
+}
 
 bool Scene::init() {
     coverVisibleArea(this);
     return true;
 }
 
-Layer* Layer::create() { return createAutoreleased<Layer>(); }
+Layer* Layer::create() {
+    return createAutoreleased<Layer>();
+}
 
 bool Layer::init() {
     coverVisibleArea(this);

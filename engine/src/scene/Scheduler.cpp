@@ -158,7 +158,9 @@ bool Scheduler::isTargetPaused(const void* target) const {
     return std::find(m_pausedTargets.begin(), m_pausedTargets.end(), target) != m_pausedTargets.end();
 }
 
-void Scheduler::performFunctionInNextFrame(std::function<void()> fn) { m_nextFrame.push_back(std::move(fn)); }
+void Scheduler::performFunctionInNextFrame(std::function<void()> fn) {
+    m_nextFrame.push_back(std::move(fn));
+}
 
 void Scheduler::update(float dt) {
     m_updating = true;

@@ -15,8 +15,8 @@ void Texture2D::initWithSize(int pixelsWide, int pixelsHigh) {
     ++m_generation;
 }
 
-bool Texture2D::initWithData(const void* data, size_t length, PixelFormat format, int pixelsWide, int pixelsHigh,
-                             const Size& contentSize) {
+bool Texture2D::initWithData(const void* data, size_t length, PixelFormat format, int pixelsWide,
+                             int pixelsHigh, const Size& contentSize) {
     (void)format;
     size_t expected = static_cast<size_t>(pixelsWide) * static_cast<size_t>(pixelsHigh) * 4;
     if (pixelsWide <= 0 || pixelsHigh <= 0 || length < expected || !data) {

@@ -132,7 +132,7 @@ bool UserDefault::flush() {
         return true;
     std::string error = m_store->commit(m_pending);
     if (!error.empty()) {
-        log("UserDefault: cannot save %zu changes to '%s' (%s); they stay pending", m_pending.size(),
+        log("UserDefault: cannot save the pending changes (%zu) to '%s' (%s); they stay pending", m_pending.size(),
             m_path.c_str(), error.c_str());
         return false;
     }

@@ -42,7 +42,9 @@ LogCapture::~LogCapture() {
         kite::setLogToStderr(true);
 }
 
-bool LogCapture::contains(const std::string& text) const { return count(text) > 0; }
+bool LogCapture::contains(const std::string& text) const {
+    return count(text) > 0;
+}
 
 size_t LogCapture::count(const std::string& text) const {
     size_t n = 0;
@@ -73,7 +75,9 @@ Harness::~Harness() {
     FileUtils::destroyInstance();
 }
 
-void Harness::run(Scene* scene) { Director::getInstance()->runWithScene(scene); }
+void Harness::run(Scene* scene) {
+    Director::getInstance()->runWithScene(scene);
+}
 
 void Harness::step(int frames) {
     Director* director = Director::getInstance();
@@ -81,7 +85,9 @@ void Harness::step(int frames) {
         director->mainLoop();
 }
 
-unsigned long Harness::frame() const { return Director::getInstance()->getTotalFrames(); }
+unsigned long Harness::frame() const {
+    return Director::getInstance()->getTotalFrames();
+}
 
 void Harness::touchDown(const Vec2& location, int id) {
     Director::getInstance()->getEventDispatcher()->dispatchTouchBegan(id, location);

@@ -13,7 +13,7 @@ TEST(GeometryTest, RectEdgesCountAsInside) {
     EXPECT_TRUE(r.containsPoint({10, 20}));
     EXPECT_TRUE(r.containsPoint({40, 60}));
     EXPECT_FALSE(r.containsPoint({40.01f, 30}));
-    EXPECT_TRUE(r.intersectsRect({40, 60, 5, 5}));   // Touching corners.
+    EXPECT_TRUE(r.intersectsRect({40, 60, 5, 5}));  // Touching corners.
     EXPECT_FALSE(r.intersectsRect({41, 20, 5, 5})); // A gap of one unit.
     EXPECT_EQ(r.unionWithRect({0, 0, 1, 1}), kite::Rect(0, 0, 40, 60));
 }

@@ -1,7 +1,7 @@
 // Ownership: autorelease pools and the retaining containers.
+#include "kite/Ref.h"
 #include "kite/AutoreleasePool.h"
 #include "kite/Map.h"
-#include "kite/Ref.h"
 #include "kite/RefPtr.h"
 #include "kite/Vector.h"
 

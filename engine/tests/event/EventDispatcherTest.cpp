@@ -1,7 +1,7 @@
 // Delivery order, touch claims, pausing and mutation during dispatch, driven through
 // the real director with touches injected at design coordinates.
-#include "kite/Director.h"
 #include "kite/EventDispatcher.h"
+#include "kite/Director.h"
 #include "kite/Node.h"
 #include "kite/RefPtr.h"
 #include "kite/Scene.h"
@@ -59,7 +59,8 @@ protected:
     }
 
     void listenCustom(Node* node, const std::string& eventName, const std::string& name) {
-        auto* listener = EventListenerCustom::create(eventName, [this, name](EventCustom*) { calls.push_back(name); });
+        auto* listener =
+            EventListenerCustom::create(eventName, [this, name](EventCustom*) { calls.push_back(name); });
         dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
     }
 
@@ -103,9 +104,13 @@ TEST_F(EventDispatcherTest, ListenersAreAskedFrontToBackInDrawingOrder) {
     Node* middleBehind = addNode(middle, -1);
     Node* middleFront = addNode(middle, 0);
     Node* top = addNode(scene, 0);
-    for (auto [node, name] : {std::pair<Node*, const char*>{below, "below"}, {belowChild, "belowChild"},
-                              {scene, "scene"}, {middle, "middle"}, {middleBehind, "middleBehind"},
-                              {middleFront, "middleFront"}, {top, "top"}})
+    for (auto [node, name] : {std::pair<Node*, const char*>{below, "below"},
+                              {belowChild, "belowChild"},
+                              {scene, "scene"},
+                              {middle, "middle"},
+                              {middleBehind, "middleBehind"},
+                              {middleFront, "middleFront"},
+                              {top, "top"}})
         listenTouches(node, name, false);
     dispatcher()->addEventListenerWithFixedPriority(makeRecorder("fixed1", false, true), 1);
     dispatcher()->addEventListenerWithFixedPriority(makeRecorder("fixed-1", false, true), -1);
@@ -200,7 +205,8 @@ TEST_F(EventDispatcherTest, TouchKeepsItsPreviousAndStartLocations) {
     std::vector<Vec2> seen;
     listener->onTouchBegan = [](Touch*, Event*) { return true; };
     listener->onTouchMoved = [&seen](Touch* touch, Event*) {
-        seen.insert(seen.end(), {touch->getPreviousLocation(), touch->getLocation(), touch->getStartLocation()});
+        seen.insert(seen.end(),
+                    {touch->getPreviousLocation(), touch->getLocation(), touch->getStartLocation()});
     };
     dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 
@@ -310,6 +316,24 @@ TEST_F(EventDispatcherTest, ListenerAddedDuringDispatchIsAskedFromTheNextEvent) 
     EXPECT_THAT(calls, ElementsAre("front:began", "added:began"));
 }
 
+TEST_F(EventDispatcherTest, ListenerReaddedDuringDispatchWaitsForTheNextEvent) {
+    Node* front = addNode(scene, 1);
+    Node* back = addNode(scene, 0);
+    EventListener* backListener = listenTouches(back, "back", false);
+    auto* readder = makeRecorder("front", false, true);
+    readder->onTouchBegan = [&](Touch*, Event*) {
+        calls.push_back("front:began");
+        RefPtr<EventListener> keep = backListener;
+        dispatcher()->removeEventListener(backListener);
+        dispatcher()->addEventListenerWithSceneGraphPriority(backListener, back);
+        return false;
+    };
+    dispatcher()->addEventListenerWithSceneGraphPriority(readder, front);
+
+    tap();
+    EXPECT_THAT(calls, ElementsAre("front:began"));
+}
+
 TEST_F(EventDispatcherTest, RemovalDuringDispatchTakesEffectAtOnce) {
     Node* front = addNode(scene, 2);
     Node* middle = addNode(scene, 1);
@@ -401,10 +425,8 @@ TEST_F(EventDispatcherTest, CustomEventsReachOnlyTheirNameAndDieWithTheirNode) {
     Node* hero = addNode(scene);
     listenCustom(hero, "power_up", "hero:power_up");
     listenCustom(hero, "bomb_up", "hero:bomb_up");
-    EventListenerCustom* global =
-        dispatcher()->addCustomEventListener("power_up", [this](EventCustom* event) {
-            calls.push_back("global:" + event->getEventName());
-        });
+    EventListenerCustom* global = dispatcher()->addCustomEventListener(
+        "power_up", [this](EventCustom* event) { calls.push_back("global:" + event->getEventName()); });
     ASSERT_NE(global, nullptr);
     EXPECT_TRUE(global->isRegistered());
 
@@ -440,7 +462,8 @@ TEST_F(EventDispatcherTest, BackKeyReachesEveryActiveKeyboardListener) {
     listenKeys(addNode(scene), "disabled")->setEnabled(false);
 
     harness.pressKey(EventKeyboard::KeyCode::KEY_ESCAPE);
-    EXPECT_THAT(calls, ElementsAre("dialog:pressed 6", "menu:pressed 6", "dialog:released 6", "menu:released 6"));
+    EXPECT_THAT(calls,
+                ElementsAre("dialog:pressed 6", "menu:pressed 6", "dialog:released 6", "menu:released 6"));
 }
 
 TEST_F(EventDispatcherTest, StoppedEventGoesNoFurther) {

@@ -1,7 +1,7 @@
 // The scene graph: child order, lookup, transforms, cascading and running state.
+#include "kite/Node.h"
 #include "kite/Director.h"
 #include "kite/LayerColor.h"
-#include "kite/Node.h"
 #include "kite/Scene.h"
 #include "kite/Sprite.h"
 #include "kite/testing/Harness.h"

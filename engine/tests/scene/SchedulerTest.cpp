@@ -24,7 +24,8 @@ struct SchedulerFixture : ::testing::Test {
     }
     std::vector<int> runTimer(float interval, unsigned repeat, float delay, int frames) {
         std::vector<int> calls;
-        scheduler->schedule([&](float) { calls.push_back(frame); }, &target, interval, repeat, delay, false, "t");
+        scheduler->schedule([&](float) { calls.push_back(frame); }, &target, interval, repeat, delay, false,
+                            "t");
         step(frames);
         return calls;
     }
@@ -56,8 +57,12 @@ TEST_F(SchedulerFixture, TimerFramesFollowIntervalRepeatAndDelay) {
 
 TEST_F(SchedulerFixture, LongFrameFiresAsOftenAsTheIntervalFits) {
     int calls = 0;
-    scheduler->schedule([&](float dt) { ++calls; EXPECT_FLOAT_EQ(dt, 0.25f); }, &target, 0.25f, kite::kRepeatForever, 0,
-                        false, "t");
+    scheduler->schedule(
+        [&](float dt) {
+            ++calls;
+            EXPECT_FLOAT_EQ(dt, 0.25f);
+        },
+        &target, 0.25f, kite::kRepeatForever, 0, false, "t");
     scheduler->update(1.0f);
     EXPECT_EQ(calls, 4);
 }
@@ -109,7 +114,8 @@ TEST_F(SchedulerFixture, RegisteredDuringAFrameStartsNextFrame) {
 
 TEST_F(SchedulerFixture, PausedTargetNeitherRunsNorAges) {
     std::vector<int> calls;
-    scheduler->schedule([&](float) { calls.push_back(frame); }, &target, 0.1f, kite::kRepeatForever, 0, false, "t");
+    scheduler->schedule([&](float) { calls.push_back(frame); }, &target, 0.1f, kite::kRepeatForever, 0, false,
+                        "t");
     step(3);
     scheduler->pauseTarget(&target);
     step(100);

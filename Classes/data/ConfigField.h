@@ -1,0 +1,70 @@
+// One key of a config record: its JSON name, how it is read, and the member it fills.
+// A record's keys are listed in reading order; the last one is its gate key.
+#pragma once
+
+#include "kite/Vec2.h"
+
+#include <string>
+#include <vector>
+
+enum class ConfigFieldKind {
+    Int,
+    ScaledInt, // An integer multiplied by the loader's scale and truncated.
+    String,
+    IntList,
+    Point,     // A two-element integer array.
+    PointList, // A flat integer array x0, y0, x1, y1 ...
+};
+
+template <class T> struct ConfigField {
+    const char* key = "";
+    ConfigFieldKind kind = ConfigFieldKind::Int;
+    int T::*intMember = nullptr;
+    std::string T::*stringMember = nullptr;
+    std::vector<int> T::*intListMember = nullptr;
+    kite::Vec2 T::*pointMember = nullptr;
+    std::vector<kite::Vec2> T::*pointListMember = nullptr;
+
+    static ConfigField of(const char* key, int T::*member) {
+        ConfigField f;
+        f.key = key;
+        f.kind = ConfigFieldKind::Int;
+        f.intMember = member;
+        return f;
+    }
+    static ConfigField scaled(const char* key, int T::*member) {
+        ConfigField f = of(key, member);
+        f.kind = ConfigFieldKind::ScaledInt;
+        return f;
+    }
+    static ConfigField of(const char* key, std::string T::*member) {
+        ConfigField f;
+        f.key = key;
+        f.kind = ConfigFieldKind::String;
+        f.stringMember = member;
+        return f;
+    }
+    static ConfigField of(const char* key, std::vector<int> T::*member) {
+        ConfigField f;
+        f.key = key;
+        f.kind = ConfigFieldKind::IntList;
+        f.intListMember = member;
+        return f;
+    }
+    static ConfigField of(const char* key, kite::Vec2 T::*member) {
+        ConfigField f;
+        f.key = key;
+        f.kind = ConfigFieldKind::Point;
+        f.pointMember = member;
+        return f;
+    }
+    static ConfigField of(const char* key, std::vector<kite::Vec2> T::*member) {
+        ConfigField f;
+        f.key = key;
+        f.kind = ConfigFieldKind::PointList;
+        f.pointListMember = member;
+        return f;
+    }
+};
+
+template <class T> using ConfigFieldList = std::vector<ConfigField<T>>;

@@ -1,0 +1,185 @@
+// The field readers and the reporting of bad keys.
+#include "data/ConfigRecordReader.h"
+
+#include "kite/Log.h"
+
+#include <utility>
+
+ConfigRecordReader::ConfigRecordReader(std::string fileName, float scale, ConfigLoadReport& report)
+    : m_fileName(std::move(fileName)), m_scale(scale), m_report(report) {}
+
+void ConfigRecordReader::fail(const std::string& message) {
+    std::string line = m_fileName + ": " + message;
+    kite::log("%s", line.c_str());
+    m_report.errors.push_back(line);
+}
+
+const char* ConfigRecordReader::describe(ConfigFieldKind kind) {
+    switch (kind) {
+    case ConfigFieldKind::Int:
+    case ConfigFieldKind::ScaledInt:
+        return "an integer";
+    case ConfigFieldKind::String:
+        return "a string";
+    case ConfigFieldKind::IntList:
+        return "an array of integers";
+    case ConfigFieldKind::Point:
+        return "an array of two integers";
+    case ConfigFieldKind::PointList:
+        return "an array of integers x0, y0, x1, y1 ...";
+    }
+    return "a value";
+}
+
+void ConfigRecordReader::report(ConfigReadStatus status, int recordNumber, const char* key, ConfigFieldKind kind,
+                                bool isGate) {
+    if (status == ConfigReadStatus::Ok)
+        return;
+    std::string where = m_fileName + ": record " + std::to_string(recordNumber) + ": key \"" + key + "\" ";
+    std::string problem;
+    if (status == ConfigReadStatus::Missing)
+        problem = "is missing";
+    else if (status == ConfigReadStatus::OddCount)
+        problem = "holds an odd number of integers";
+    else
+        problem = std::string("is not ") + describe(kind);
+
+    if (isGate) {
+        // The gate key decides whether the record exists at all: it is skipped, and the
+        // ids of the records after it shift down by one.
+        std::string line = where + problem + "; the record is skipped";
+        kite::log("%s", line.c_str());
+        m_report.skipped.push_back(line);
+        return;
+    }
+    if (status == ConfigReadStatus::OddCount) {
+        // A defined outcome: the list reads as empty and the record is kept.
+        std::string line = where + problem + "; read as an empty list";
+        kite::log("warning: %s", line.c_str());
+        return;
+    }
+    std::string line = where + problem;
+    kite::log("%s", line.c_str());
+    m_report.errors.push_back(line);
+}
+
+ConfigReadStatus ConfigRecordReader::readInt(const rapidjson::Value& record, const char* key, int& out) {
+    auto it = record.FindMember(key);
+    if (it == record.MemberEnd())
+        return ConfigReadStatus::Missing;
+    if (!it->value.IsInt())
+        return ConfigReadStatus::WrongType;
+    out = it->value.GetInt();
+    return ConfigReadStatus::Ok;
+}
+
+ConfigReadStatus ConfigRecordReader::readString(const rapidjson::Value& record, const char* key, std::string& out) {
+    auto it = record.FindMember(key);
+    if (it == record.MemberEnd())
+        return ConfigReadStatus::Missing;
+    if (!it->value.IsString())
+        return ConfigReadStatus::WrongType;
+    out.assign(it->value.GetString(), it->value.GetStringLength());
+    return ConfigReadStatus::Ok;
+}
+
+namespace {
+
+// Every element of `value` as an integer; false when it is not an array of integers.
+bool readIntArray(const rapidjson::Value& value, std::vector<int>& out) {
+    if (!value.IsArray())
+        return false;
+    std::vector<int> numbers;
+    numbers.reserve(value.Size());
+    for (const auto& element : value.GetArray()) {
+        if (!element.IsInt())
+            return false;
+        numbers.push_back(element.GetInt());
+    }
+    out = std::move(numbers);
+    return true;
+}
+
+} // namespace
+
+ConfigReadStatus ConfigRecordReader::readIntList(const rapidjson::Value& record, const char* key,
+                                                 std::vector<int>& out) {
+    auto it = record.FindMember(key);
+    if (it == record.MemberEnd())
+        return ConfigReadStatus::Missing;
+    std::vector<int> numbers;
+    if (!readIntArray(it->value, numbers))
+        return ConfigReadStatus::WrongType;
+    out.insert(out.end(), numbers.begin(), numbers.end());
+    return ConfigReadStatus::Ok;
+}
+
+ConfigReadStatus ConfigRecordReader::readPoint(const rapidjson::Value& record, const char* key, kite::Vec2& out) {
+    auto it = record.FindMember(key);
+    if (it == record.MemberEnd())
+        return ConfigReadStatus::Missing;
+    std::vector<int> numbers;
+    if (!readIntArray(it->value, numbers) || numbers.size() != 2)
+        return ConfigReadStatus::WrongType;
+    out = kite::Vec2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+    return ConfigReadStatus::Ok;
+}
+
+ConfigReadStatus ConfigRecordReader::readPointList(const rapidjson::Value& record, const char* key,
+                                                   std::vector<kite::Vec2>& out) {
+    auto it = record.FindMember(key);
+    if (it == record.MemberEnd())
+        return ConfigReadStatus::Missing;
+    std::vector<int> numbers;
+    if (!readIntArray(it->value, numbers))
+        return ConfigReadStatus::WrongType;
+    if (numbers.size() % 2 != 0)
+        return ConfigReadStatus::OddCount;
+    for (size_t i = 0; i < numbers.size(); i += 2)
+        out.emplace_back(static_cast<float>(numbers[i]), static_cast<float>(numbers[i + 1]));
+    return ConfigReadStatus::Ok;
+}
+
+ConfigReadStatus ConfigRecordReader::readStringList(const rapidjson::Value& object, const char* key,
+                                                    std::vector<std::string>& out) {
+    auto it = object.FindMember(key);
+    if (it == object.MemberEnd())
+        return ConfigReadStatus::Missing;
+    if (!it->value.IsArray())
+        return ConfigReadStatus::WrongType;
+    std::vector<std::string> strings;
+    for (const auto& element : it->value.GetArray()) {
+        if (!element.IsString())
+            return ConfigReadStatus::WrongType;
+        strings.emplace_back(element.GetString(), element.GetStringLength());
+    }
+    out.insert(out.end(), strings.begin(), strings.end());
+    return ConfigReadStatus::Ok;
+}
+
+bool ConfigRecordReader::getAttributeCore(const rapidjson::Value& record, int& out, const char* key) {
+    return readInt(record, key, out) == ConfigReadStatus::Ok;
+}
+
+bool ConfigRecordReader::getAttributeCore(const rapidjson::Value& record, std::string& out, const char* key) {
+    return readString(record, key, out) == ConfigReadStatus::Ok;
+}
+
+bool ConfigRecordReader::getAttributeCore(const rapidjson::Value& record, kite::Vec2& out, const char* key) {
+    return readPoint(record, key, out) == ConfigReadStatus::Ok;
+}
+
+bool ConfigRecordReader::getAttributeArrayCore(const rapidjson::Value& record, std::vector<int>& out,
+                                               const char* key) {
+    return readIntList(record, key, out) == ConfigReadStatus::Ok;
+}
+
+bool ConfigRecordReader::getAttributeArrayCore(const rapidjson::Value& record, std::vector<kite::Vec2>& out,
+                                               const char* key) {
+    return readPointList(record, key, out) == ConfigReadStatus::Ok;
+}
+
+bool ConfigRecordReader::getFileArrayCore(const rapidjson::Value& document, std::vector<std::string>& out,
+                                          const char* key) {
+    return readStringList(document, key, out) == ConfigReadStatus::Ok;
+}

@@ -1,0 +1,110 @@
+// Reads the keys of one config record, in order, into a typed record, and reports every
+// missing or mistyped key once with the file, the record number and the key.
+// Depends on RapidJSON; used by the loader of `DataManager` only.
+#pragma once
+
+#include "data/ConfigField.h"
+
+#include <rapidjson/document.h>
+
+#include <string>
+#include <vector>
+
+// How the read of one key went.
+enum class ConfigReadStatus {
+    Ok,
+    Missing,
+    WrongType,
+    OddCount, // A point list with an odd number of integers: read as empty.
+};
+
+// What went wrong while loading the config files, one line per problem, each naming the file.
+struct ConfigLoadReport {
+    std::vector<std::string> errors;  // Problems that must stop the launch.
+    std::vector<std::string> skipped; // Records skipped because their gate key failed.
+};
+
+class ConfigRecordReader {
+public:
+    ConfigRecordReader(std::string fileName, float scale, ConfigLoadReport& report);
+
+    // Reads record number `recordNumber` (1-based) into `out`. Returns whether the gate key
+    // (the last of `fields`) was read; a record whose gate key fails is meant to be skipped,
+    // which is logged here. A failure of any other key is an error.
+    template <class T> bool read(const rapidjson::Value& record, int recordNumber, const ConfigFieldList<T>& fields, T& out);
+
+    // Reports a problem of the file itself (not of one key) as an error.
+    void fail(const std::string& message);
+    const std::string& getFileName() const { return m_fileName; }
+
+    // The field readers. Each returns `Ok` only when the key is present with the right type;
+    // on any other status the output is left untouched.
+    static ConfigReadStatus readInt(const rapidjson::Value& record, const char* key, int& out);
+    static ConfigReadStatus readString(const rapidjson::Value& record, const char* key, std::string& out);
+    static ConfigReadStatus readIntList(const rapidjson::Value& record, const char* key, std::vector<int>& out);
+    static ConfigReadStatus readPoint(const rapidjson::Value& record, const char* key, kite::Vec2& out);
+    static ConfigReadStatus readPointList(const rapidjson::Value& record, const char* key,
+                                          std::vector<kite::Vec2>& out);
+    static ConfigReadStatus readStringList(const rapidjson::Value& object, const char* key,
+                                           std::vector<std::string>& out);
+
+    // The loader's names for the same readers, as success flags.
+    static bool getAttributeCore(const rapidjson::Value& record, int& out, const char* key);
+    static bool getAttributeCore(const rapidjson::Value& record, std::string& out, const char* key);
+    static bool getAttributeCore(const rapidjson::Value& record, kite::Vec2& out, const char* key);
+    static bool getAttributeArrayCore(const rapidjson::Value& record, std::vector<int>& out, const char* key);
+    static bool getAttributeArrayCore(const rapidjson::Value& record, std::vector<kite::Vec2>& out,
+                                      const char* key);
+    static bool getFileArrayCore(const rapidjson::Value& document, std::vector<std::string>& out,
+                                 const char* key);
+
+    // What a key of `kind` must hold, for messages ("an integer", "an array of integers" ...).
+    static const char* describe(ConfigFieldKind kind);
+
+private:
+    template <class T> ConfigReadStatus readField(const rapidjson::Value& record, const ConfigField<T>& field, T& out) const;
+    void report(ConfigReadStatus status, int recordNumber, const char* key, ConfigFieldKind kind, bool isGate);
+
+    std::string m_fileName;
+    float m_scale;
+    ConfigLoadReport& m_report;
+};
+
+template <class T>
+ConfigReadStatus ConfigRecordReader::readField(const rapidjson::Value& record, const ConfigField<T>& field,
+                                               T& out) const {
+    switch (field.kind) {
+    case ConfigFieldKind::Int:
+        return readInt(record, field.key, out.*field.intMember);
+    case ConfigFieldKind::ScaledInt: {
+        int raw = 0;
+        ConfigReadStatus status = readInt(record, field.key, raw);
+        if (status == ConfigReadStatus::Ok)
+            out.*field.intMember = static_cast<int>(static_cast<float>(raw) * m_scale);
+        return status;
+    }
+    case ConfigFieldKind::String:
+        return readString(record, field.key, out.*field.stringMember);
+    case ConfigFieldKind::IntList:
+        return readIntList(record, field.key, out.*field.intListMember);
+    case ConfigFieldKind::Point:
+        return readPoint(record, field.key, out.*field.pointMember);
+    case ConfigFieldKind::PointList:
+        return readPointList(record, field.key, out.*field.pointListMember);
+    }
+    return ConfigReadStatus::WrongType;
+}
+
+template <class T>
+bool ConfigRecordReader::read(const rapidjson::Value& record, int recordNumber, const ConfigFieldList<T>& fields,
+                              T& out) {
+    bool gateRead = false;
+    for (size_t i = 0; i < fields.size(); ++i) {
+        bool isGate = i + 1 == fields.size();
+        ConfigReadStatus status = readField(record, fields[i], out);
+        if (isGate)
+            gateRead = status == ConfigReadStatus::Ok;
+        report(status, recordNumber, fields[i].key, fields[i].kind, isGate);
+    }
+    return gateRead;
+}

@@ -1,0 +1,352 @@
+// The game's data: the config tables, the player profile and its save, the state of the
+// run, scoring and the economy, quests, the daily sign-in and generated player names.
+// Depends on the engine's files, key-value store, clock and random stream; the rest of the
+// game reads and changes game numbers only through this singleton.
+#pragma once
+
+#include "data/ConfigField.h"
+#include "data/ConfigRecordReader.h"
+#include "data/ConfigTables.h"
+#include "data/GameEnums.h"
+
+#include "kite/Vec2.h"
+
+#include <rapidjson/fwd.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class DataManager {
+public:
+    // Reads one record object of a table; returns whether its gate key was read.
+    using RecordReader = bool (DataManager::*)(const rapidjson::Value& record);
+
+    static constexpr int kQuestCount = 45;
+    static constexpr int kSignDays = 8;
+    // The quest that counts completed quests.
+    static constexpr int kQuestOfQuests = 45;
+
+    // Creates the instance on first use.
+    static DataManager* getInstance();
+    // Drops the instance and empties the config tables, so that the next `getInstance`
+    // starts from a first start (tests).
+    static void purge();
+
+    // ---- Config tables -----------------------------------------------------------------
+    // Loading stops at nothing: every problem of every file is logged once (file, record
+    // number, key) and collected; a call returns false when it collected an error. Skipped
+    // records (gate key missing or mistyped) are logged and listed but are not errors.
+    bool loadInitPara();
+    bool loadConfigFiles();
+    bool loadRankNameConfigFile();
+    bool loadConfigFileCore(RecordReader reader, const std::string& fileName, const char* rootKey);
+    // Every error collected since the instance was created (empty when all went well).
+    const std::vector<std::string>& getConfigErrors() const { return m_configReport.errors; }
+    const std::vector<std::string>& getSkippedRecords() const { return m_configReport.skipped; }
+    // Table file stem -> records loaded, in load order ("Parameter" first, "RankName" last,
+    // counting its names).
+    std::vector<std::pair<std::string, int>> getConfigRecordCounts() const;
+    const Para& getPara() const { return m_para; }
+    const RankName& getRankNameLists() const { return m_rankName; }
+    float getConfigScale() const { return m_configScale; }
+
+    // One reader per table, each appending one record to its global table.
+    bool getBulletAttr(const rapidjson::Value& record);
+    bool getBulletForm_Line_Attr(const rapidjson::Value& record);
+    bool getBulletFormationAttr(const rapidjson::Value& record);
+    bool getEnemyPlaneAttr(const rapidjson::Value& record);
+    bool getBulletForm_Sector_Attr(const rapidjson::Value& record);
+    bool getBulletForm_Triangle_Attr(const rapidjson::Value& record);
+    bool getBulletForm_Random_Attr(const rapidjson::Value& record);
+    bool getParticleAttr(const rapidjson::Value& record);
+    bool getEffectAttr(const rapidjson::Value& record);
+    bool getPlaneFormation_Attr(const rapidjson::Value& record);
+    bool getPlaneForm_VWM_Attr(const rapidjson::Value& record);
+    bool getPlaneForm_Curve_Attr(const rapidjson::Value& record);
+    bool getPlaneForm_Z_Attr(const rapidjson::Value& record);
+    bool getHeroAttr(const rapidjson::Value& record);
+    bool getWingAttr(const rapidjson::Value& record);
+    bool getBossAttr(const rapidjson::Value& record);
+    bool getGoldAttr(const rapidjson::Value& record);
+    bool getTollgateAttr(const rapidjson::Value& record);
+    bool getQuestAttr(const rapidjson::Value& record);
+    bool getLaserAttributes(const rapidjson::Value& record);
+    bool getSignAttr(const rapidjson::Value& record);
+    bool getTollgateInfiAttr(const rapidjson::Value& record);
+    bool getGuideAttr(const rapidjson::Value& record);
+    bool getInitParaAttr(const rapidjson::Value& object);
+
+    // ---- Profile and save file ----------------------------------------------------------
+    // Reads the whole profile from the key-value store; absent keys read as their defaults,
+    // damaged values are logged and read as the nearest valid value.
+    void loadUserFile();
+    // Writes every profile key and flushes once; false when the store could not flush.
+    bool writeUserFile();
+    void setUserName(const std::string& name) { m_userName = name; }
+    const std::string& getUserName() const { return m_userName; }
+    // Profile key -> value as saved, in the order of the save file.
+    std::vector<std::pair<std::string, std::string>> getProfileSummary() const;
+
+    // ---- Stock and score ----------------------------------------------------------------
+    void addGold(int amount);
+    int getGold() const { return m_gold; }
+    void addBomb(int amount);
+    void subBomb(int n);
+    int getBomb() const { return m_bomb; }
+    void addShield(int n) { m_shield += n; }
+    void subShield(int n);
+    int getShield() const { return m_shield; }
+    void resetShieldHP();
+    // True when the shield is spent (its hit points dropped below 1).
+    bool subShieldHP(int damage);
+    int getShieldHP() const { return m_shieldHP; }
+    void setLife(int life) { m_life = life; }
+    int getLife() const { return m_life; }
+    void addLife(int n);
+    // True (and nothing changes) when there are fewer than `n` lives.
+    bool subLife(int n);
+    // Kind 1, 2, 3: a small, middle or large enemy; 5: a gold crystal; others score nothing.
+    void addScoreType(int kind);
+    int getScore() const { return m_score; }
+    int getScorePerT() const { return m_scorePerT; }
+    int getGoldPerT() const { return m_goldPerT; }
+    void addKillNum(int n);
+    int getKillNum() const { return m_killNum; }
+    int getKillNumTotal() const { return m_killNumTotal; }
+    void addEnemyNum(int n) { m_enemyNum += n; }
+    void resetEnemyNum() { m_enemyNum = 0; }
+    int getEnemyNum() const { return m_enemyNum; }
+    // Small crystals a kill drops: `gold` raised by the gold upgrade, rounded up.
+    int getKillGold(int gold) const;
+    int getKillGold(PlaneSize size) const;
+
+    // ---- Upgrades (of the selected hero) --------------------------------------------------
+    int getStrongLevel(StrongID id) const;
+    int getStrongNum(StrongID id, int level) const;
+    int getStrongValue(StrongID id) const;
+    int getStrongGold(int level) const;
+    // Buys `level` (the current level + 1) of `id`; false and no change without the gold.
+    bool strongLevel(StrongID id, int level);
+    int getBombPower() const;
+    int getCrazyTime() const;
+
+    // ---- Levels, modes and scenes -----------------------------------------------------------
+    void setTollgate(int n);
+    void setTollgateLateset();
+    void nextTollgate();
+    int getTollgateIndex() const { return m_tollgateIndex; }
+    Tollgate getTollgate() const { return m_currentTollgate; }
+    int getHPRatio() const { return m_currentTollgate.hp_ratio; }
+    int getPowerRatio() const { return m_currentTollgate.power_ratio; }
+    void addClearCount(int n);
+    int getClearCount() const { return m_clearCount; }
+    bool isInfiniteEnable() const { return m_clearCount >= m_para.infinite_mode; }
+    bool isBossEnable() const { return m_clearCount >= m_para.boss_mode; }
+    void setHeroIndex(int index);
+    int getHeroIndex() const { return m_heroIndex; }
+    void setSceneID(SceneID id) { m_sceneID = id; }
+    SceneID getSceneID() const { return m_sceneID; }
+    void setPlayMode(ModeID mode) { m_playMode = mode; }
+    ModeID getPlayMode() const { return m_playMode; }
+    void setWaveCount(int count) { m_waveCount = count; }
+    void addWaveCount(int n) { m_waveCount += n; }
+    int getWaveCount() const { return m_waveCount; }
+    int getHpRatioPerWave() const;
+    int getScoreRatioPerWave() const;
+    void setDistInInfi(int distance) { m_distInInfi = distance; }
+    int getDistInInfi() const { return m_distInInfi; }
+    // Raises the best distance to the current one first.
+    int getHighScore();
+    void setBossExist(bool exist) { m_bossExist = exist; }
+    bool getBossExist() const { return m_bossExist; }
+    void setBattleBgSpeed(int speed) { m_battleBgSpeed = speed; }
+    int getBattleBgSpeed() const { return m_battleBgSpeed; }
+    int getRewardSpeed() const { return m_para.reward_speed; }
+    // Starts a battle: resets the per-battle counters.
+    void resetTollgateData();
+    void changeHurtState() { m_hurtState = true; }
+    void resetHurtState() { m_hurtState = false; }
+    bool getHurtState() const { return m_hurtState; }
+    void addWinCount() { ++m_winCount; }
+    void resetWinCount() { m_winCount = 0; }
+    int getWinCount() const { return m_winCount; }
+    void addBombUse(int n);
+    int getBombUse() const { return m_bombUse; }
+    void addRebornUse(int n);
+    int getRebornUse() const { return m_rebornUse; }
+    // `true` records a pending revive and pops the revive screen; `false` only clears it.
+    void setBornState(bool pending, int unused = 1);
+    bool getBornState() const { return m_bornState; }
+
+    // ---- Sound and small flags ------------------------------------------------------------
+    void changeMuteState() { m_gameMute = !m_gameMute; }
+    void setSystemMuteState(bool mute) { m_systemMute = mute; }
+    bool getGameMuteState() const { return m_gameMute; }
+    // Whether nothing may be played (the player's switch or the platform's).
+    bool getMuteState() const { return m_gameMute || m_systemMute; }
+    void setLaserUpValue(int y) { m_laserUpValue = y; }
+    int getLaserUpValue() const { return m_laserUpValue; }
+    void setLoadingState(bool played) { m_loadingState = played; }
+    bool getLoadingState() const { return m_loadingState; }
+    void setGuideIndex(int step) { m_guideIndex = step; }
+    int getGuideIndex() const { return m_guideIndex; }
+    void addGuideIndex() { ++m_guideIndex; }
+    void setGuideBombState(bool state) { m_guideBombState = state; }
+    bool getGuideBombState() const { return m_guideBombState; }
+    void setGuideShieldState(bool state) { m_guideShieldState = state; }
+    bool getGuideShieldState() const { return m_guideShieldState; }
+    void setItemPt(const kite::Vec2& point) { m_itemPt = point; }
+    kite::Vec2 getItemPt() const { return m_itemPt; }
+    void setSignLayerExist(bool exist) { m_signLayerExist = exist; }
+    bool getSignLayerExist() const { return m_signLayerExist; }
+
+    // ---- Quests ---------------------------------------------------------------------------
+    // Records the completion of quest 1-45 (`state` 1), completes quest 45 when enough
+    // quests are done, shows the toast and saves.
+    void setQuestState(int quest, int state);
+    // 0 open, 1 done and unclaimed, 2 claimed; 0 for a number outside 1-45.
+    int getQuestState(int quest) const;
+    // Pays the reward of a done quest and marks it claimed; nothing in any other state.
+    void getQuestReward(int quest);
+    int getQuestClearCount() const { return m_questClearCount; }
+    int getQuestUnRewardCount() const;
+    // The checks of a won campaign level, by quest type; also records the hero quests.
+    void checkQuest();
+    void checkFirstAction(int quest);
+    void checkKillBoss();
+    void checkHurtState(int bossNumber);
+    void checkStrongUp(StrongID id);
+    void checkAllStrongUp();
+    void checkAllPlaneAllStrongUp();
+    void checkHeroPlane();
+    // Announces a completed quest through the toast handler.
+    void showQuestClear(int quest);
+    // The toast's text: the "quest" string of config/Text.xml followed by the quest's title.
+    std::string getQuestToastText(int quest) const;
+
+    // ---- Daily sign-in --------------------------------------------------------------------
+    // True when the player may sign in today.
+    bool checkFirstSign();
+    // The length of the series to show, 0-7 (broken series read as 0).
+    int getSignCount();
+    // Signs in today and pays the day's reward (doubled), then saves.
+    void sign();
+    int getSignState() const { return m_signState; }
+    void getCurrentTime(int& month, int& day, int& hour) const;
+
+    // ---- Player names ---------------------------------------------------------------------
+    // A family name immediately followed by a given name, drawn from the engine's stream.
+    std::string getRankName() const;
+
+    // ---- Seams to the screen ---------------------------------------------------------------
+    // Called with the quest number whenever a quest toast is due (the toast needs a scene).
+    void setQuestToastHandler(std::function<void(int questId)> handler);
+    // Dispatches a custom event by name (the tutorial's "guide").
+    void setCustomEventSender(std::function<void(const std::string& eventName)> sender);
+    // Pops the top scene (the revive screen).
+    void setPopSceneHandler(std::function<void()> handler);
+
+private:
+    DataManager();
+
+    // Config helpers (DataManagerConfig.cpp).
+    template <class T>
+    bool appendRecord(const rapidjson::Value& record, const ConfigFieldList<T>& fields, std::vector<T>& table);
+    bool parseConfigFile(const std::string& fileName, rapidjson::Document& document);
+    void checkTableSizes();
+    void recordCount(const std::string& fileName, int count);
+
+    // Profile helpers (DataManagerProfile.cpp).
+    struct IntKey {
+        const char* key;
+        int DataManager::*member;
+        int defaultValue;
+        int minValue;
+        int maxValue;
+    };
+    std::vector<IntKey> profileIntKeys() const;
+    static std::string heroKey(const HeroAttributes& hero);
+
+    // Economy helpers (DataManagerEconomy.cpp).
+    HeroAttributes* selectedHero();
+    const HeroAttributes* selectedHero() const;
+    const std::vector<int>* strongTable(StrongID id) const;
+
+    // Quest helpers (DataManagerQuest.cpp).
+    const QuestAttribute* quest(int number) const;
+    bool isQuestOpen(int number) const;
+    // Completes an open quest when `condition` holds; returns whether it did.
+    bool completeIf(int number, bool condition);
+    void checkScoreQuests();
+    void checkGoldQuests();
+    void checkKillQuests();
+
+    static std::unique_ptr<DataManager> m_shareDataManager;
+
+    // Config.
+    float m_configScale = 0.5f;
+    Para m_para;
+    RankName m_rankName;
+    ConfigLoadReport m_configReport;
+    std::vector<std::pair<std::string, int>> m_recordCounts;
+    RecordReader m_activeReader = nullptr;
+    ConfigRecordReader* m_recordReader = nullptr; // Set while one file is read.
+    int m_recordNumber = 0;
+
+    // Profile.
+    int m_score = 0;
+    int m_gold = 0;
+    int m_bomb = 0;
+    int m_life = 0;
+    int m_shield = 0;
+    int m_heroIndex = 1;
+    int m_clearCount = 0;
+    int m_killNumTotal = 0;
+    int m_winCount = 0;
+    int m_questClearCount = 0;
+    int m_signMonth = 0;
+    int m_signDay = 0;
+    int m_signCount = 0;
+    int m_logMonth = 0;
+    int m_logDay = 0;
+    int m_highScore = 0;
+    int m_guideIndex = 1;
+    std::string m_userName;
+    std::vector<int> m_questStates = std::vector<int>(kQuestCount, 0);
+    int m_signState = 0;
+
+    // Battle.
+    int m_tollgateIndex = 1;
+    Tollgate m_currentTollgate;
+    int m_shieldHP = 0;
+    int m_killNum = 0;
+    int m_enemyNum = 0;
+    int m_bombUse = 0;
+    int m_rebornUse = 0;
+    bool m_hurtState = false;
+    int m_goldPerT = 0;
+    int m_scorePerT = 0;
+    int m_waveCount = 0;
+    int m_distInInfi = 0;
+    bool m_bossExist = false;
+    bool m_bornState = false;
+    int m_battleBgSpeed = 1;
+    int m_laserUpValue = 0;
+    SceneID m_sceneID = kSceneMenu;
+    ModeID m_playMode = kModeNone;
+    bool m_gameMute = false;
+    bool m_systemMute = false;
+    bool m_loadingState = false;
+    bool m_guideBombState = false;
+    bool m_guideShieldState = false;
+    kite::Vec2 m_itemPt;
+    bool m_signLayerExist = false;
+
+    // Seams.
+    std::function<void(int)> m_questToastHandler;
+    std::function<void(const std::string&)> m_customEventSender;
+    std::function<void()> m_popSceneHandler;
+};

@@ -1,0 +1,6 @@
+// Storage of the launch-time sizes; the defaults are those of a 480 x 800 screen.
+#include "data/GlobalSizes.h"
+
+kite::Size g_designResolution(480, 800);
+kite::Size g_visibleSize(480, 800);
+float g_velocitySacle = 800.0f / 1920.0f;

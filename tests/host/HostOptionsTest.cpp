@@ -1,0 +1,51 @@
+// The host's flags: each accepted form, and the clear refusals.
+#include "HostOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+bool parse(std::vector<const char*> args, HostOptions& options, std::string& error) {
+    args.insert(args.begin(), "skyraid");
+    return parseHostOptions(static_cast<int>(args.size()), args.data(), options, error);
+}
+
+TEST(HostOptionsTest, ParsesEveryFlag) {
+    HostOptions o;
+    std::string error;
+    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d", "--report",
+                       "r.json", "--screenshot", "s.png", "--scene", "battle:1", "--autoplay", "--mute"},
+                      o, error))
+        << error;
+    EXPECT_TRUE(o.headless && o.autoplay && o.mute && o.hasSeed);
+    EXPECT_EQ(o.frames, 120);
+    EXPECT_EQ(o.seed, 7);
+    EXPECT_EQ(o.dataDir, "/tmp/d");
+    EXPECT_EQ(o.reportPath, "r.json");
+    EXPECT_EQ(o.screenshotPath, "s.png");
+    EXPECT_EQ(o.sceneName, "battle:1");
+}
+
+TEST(HostOptionsTest, RefusesBadInputWithAReason) {
+    struct Case {
+        std::vector<const char*> args;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {{"--frames"}, "--frames needs a value"},
+        {{"--frames", "12x"}, "bad value '12x' for --frames"},
+        {{"--frames", "-3"}, "bad value '-3' for --frames"},
+        {{"--seed", ""}, "bad value '' for --seed"},
+        {{"--fast"}, "unknown flag '--fast'"},
+    };
+    for (const Case& c : cases) {
+        HostOptions o;
+        std::string error;
+        EXPECT_FALSE(parse(c.args, o, error));
+        EXPECT_EQ(error, c.reason);
+    }
+}
+
+} // namespace
