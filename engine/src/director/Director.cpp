@@ -30,8 +30,10 @@ void Director::destroyInstance() {
     if (!s_director)
         return;
     s_director->purge();
-    delete s_director;
+    // Anything freed while the director itself goes must not reach it.
+    Director* director = s_director;
     s_director = nullptr;
+    delete director;
 }
 
 Director::Director()
