@@ -1,0 +1,43 @@
+// A stand-in for the Android activity: records what the native side asks of it.
+package org.skyraid;
+
+public final class HostActivity {
+    public static long lastVibration = -1;
+    public static int vibrations = 0;
+    public static boolean musicEnabled = true;
+    public static int exits = 0;
+    public static String screenShotPath = null;
+
+    public static void vibrate(long milliseconds) {
+        lastVibration = milliseconds;
+        vibrations++;
+    }
+
+    public static boolean isMusicEnabled() {
+        return musicEnabled;
+    }
+
+    public static boolean exitGame() {
+        exits++;
+        return true;
+    }
+
+    public static void setScreenShotPath(String path) {
+        screenShotPath = path;
+    }
+
+    public static native void nativeExitGame();
+
+    // What the real activity does once the player confirms the exit.
+    public static void confirmExit() {
+        nativeExitGame();
+    }
+
+    public static void reset() {
+        lastVibration = -1;
+        vibrations = 0;
+        musicEnabled = true;
+        exits = 0;
+        screenShotPath = null;
+    }
+}
