@@ -18,9 +18,12 @@ public:
     // Called once when the action is added for `target`, before its first step; also
     // restarts an action that ran before.
     virtual void startWithTarget(Node* target);
-    // Called when the action finishes. An action removed early is dropped without a
-    // call, since its node may be in its destructor.
+    // Called when the action finishes (by the manager, or by the composite running it).
     virtual void stop();
+    // Called instead of `stop` when the action is removed before it finished: lets go of
+    // the target without touching it, since the node may be in its destructor. A
+    // cancelled action does nothing more, even later in the frame it was cancelled in.
+    virtual void cancel();
     virtual bool isDone() const;
     // One frame: `dt` seconds of game time.
     virtual void step(float dt) = 0;
@@ -66,7 +69,7 @@ public:
     // matching progress (1 from `duration - kTimeEpsilon` on); composite actions
     // override it to give their children exact times rather than fractions.
     virtual void updateAtTime(double seconds);
-    // The progress `updateAtTime(seconds)` stands for, in [0, 1].
+    // The progress `updateAtTime(seconds)` stands for, in [0, 1]: 0 up to `kTimeEpsilon`.
     float progressAt(double seconds) const;
 
     FiniteTimeAction* clone() const override = 0;

@@ -30,6 +30,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void cancel() override;
     void update(float time) override;
     ActionEase* clone() const override;
     // The reversed action with the mirrored curve (In and Out swap).
@@ -46,10 +47,14 @@ private:
 
 // Named entry points, as game code spells them.
 struct EaseIn {
-    static ActionEase* create(ActionInterval* a, float rate) { return ActionEase::create(a, ActionEase::Curve::In, rate); }
+    static ActionEase* create(ActionInterval* a, float rate) {
+        return ActionEase::create(a, ActionEase::Curve::In, rate);
+    }
 };
 struct EaseOut {
-    static ActionEase* create(ActionInterval* a, float rate) { return ActionEase::create(a, ActionEase::Curve::Out, rate); }
+    static ActionEase* create(ActionInterval* a, float rate) {
+        return ActionEase::create(a, ActionEase::Curve::Out, rate);
+    }
 };
 struct EaseInOut {
     static ActionEase* create(ActionInterval* a, float rate) {
@@ -63,13 +68,19 @@ struct EaseSineOut {
     static ActionEase* create(ActionInterval* a) { return ActionEase::create(a, ActionEase::Curve::SineOut); }
 };
 struct EaseSineInOut {
-    static ActionEase* create(ActionInterval* a) { return ActionEase::create(a, ActionEase::Curve::SineInOut); }
+    static ActionEase* create(ActionInterval* a) {
+        return ActionEase::create(a, ActionEase::Curve::SineInOut);
+    }
 };
 struct EaseExponentialIn {
-    static ActionEase* create(ActionInterval* a) { return ActionEase::create(a, ActionEase::Curve::ExponentialIn); }
+    static ActionEase* create(ActionInterval* a) {
+        return ActionEase::create(a, ActionEase::Curve::ExponentialIn);
+    }
 };
 struct EaseExponentialOut {
-    static ActionEase* create(ActionInterval* a) { return ActionEase::create(a, ActionEase::Curve::ExponentialOut); }
+    static ActionEase* create(ActionInterval* a) {
+        return ActionEase::create(a, ActionEase::Curve::ExponentialOut);
+    }
 };
 struct EaseExponentialInOut {
     static ActionEase* create(ActionInterval* a) {
@@ -83,7 +94,9 @@ struct EaseBackOut {
     static ActionEase* create(ActionInterval* a) { return ActionEase::create(a, ActionEase::Curve::BackOut); }
 };
 struct EaseBackInOut {
-    static ActionEase* create(ActionInterval* a) { return ActionEase::create(a, ActionEase::Curve::BackInOut); }
+    static ActionEase* create(ActionInterval* a) {
+        return ActionEase::create(a, ActionEase::Curve::BackInOut);
+    }
 };
 
 } // namespace kite

@@ -61,6 +61,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void cancel() override;
     void update(float time) override;
     void updateAtTime(double seconds) override;
     Sequence* clone() const override;
@@ -86,6 +87,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void cancel() override;
     void update(float time) override;
     void updateAtTime(double seconds) override;
     Spawn* clone() const override;
@@ -106,6 +108,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void cancel() override;
     void update(float time) override;
     void updateAtTime(double seconds) override;
     Repeat* clone() const override;
@@ -127,6 +130,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void cancel() override;
     bool isDone() const override { return false; }
     void step(float dt) override;
     RepeatForever* clone() const override;
@@ -146,6 +150,7 @@ public:
 
     void startWithTarget(Node* target) override;
     void stop() override;
+    void cancel() override;
     bool isDone() const override;
     void step(float dt) override;
     Speed* clone() const override;
@@ -364,14 +369,17 @@ public:
 };
 
 // Shows the frames of an Animation on a Sprite, each for its delay, `loops` times.
-// Frame `i` shows from its start time on; the last frame stays shown at the end, unless
-// the animation restores the sprite's original frame when the action stops.
+// A game frame shows the picture that covers the time it advanced over, so with no step
+// at time 0 the first picture shows on the first frame and every picture for exactly
+// its delay. The last picture stays at the end, unless the animation restores the
+// sprite's original frame when the action finishes.
 class Animate : public ActionInterval {
 public:
     static Animate* create(Animation* animation);
     bool init(Animation* animation);
     void startWithTarget(Node* target) override;
     void stop() override;
+    void cancel() override;
     void update(float time) override;
     void updateAtTime(double seconds) override;
     Animate* clone() const override;

@@ -1,6 +1,7 @@
 // Runs the actions of all nodes once per frame, before every scheduled update.
-// Retains actions, not nodes; a node's destructor drops its actions. Removal while
-// updating only marks: marked actions and targets are purged after the loop.
+// Retains actions, not nodes; a node's destructor drops its actions. Removed actions are
+// cancelled at once; while updating, they and their targets are only marked and are
+// purged after the loop.
 #pragma once
 
 #include "kite/Ref.h"
@@ -54,6 +55,8 @@ private:
     TargetEntry* findEntry(const Node* target) const;
     // Marks the action in `slot` of `entry` removed; callers purge with `purgeRemovedIfIdle`.
     void markRemoved(TargetEntry& entry, size_t slot);
+    // The same for an action removed before it finished: it is cancelled, not stopped.
+    void cancelAndMark(TargetEntry& entry, size_t slot);
     void purgeRemovedIfIdle();
     void purgeRemoved();
     void stepTarget(TargetEntry& entry, float dt);

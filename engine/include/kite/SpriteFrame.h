@@ -19,7 +19,8 @@ public:
                                const Size& originalSize);
     // Fails (with a log line) without a texture.
     bool init(Texture2D* texture, const Rect& rect);
-    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
+    bool init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
+              const Size& originalSize);
 
     Texture2D* getTexture() const { return m_texture.get(); }
     void setTexture(Texture2D* texture) { m_texture = texture; }

@@ -10,7 +10,7 @@ namespace kite {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kBack = 1.70158;          // About 10% overshoot.
+constexpr double kBack = 1.70158;            // About 10% overshoot.
 constexpr double kBackInOut = kBack * 1.525; // The same overshoot over half the time.
 
 double easeInOutPower(double t, double rate) {
@@ -18,7 +18,9 @@ double easeInOutPower(double t, double rate) {
     return t < 1 ? 0.5 * std::pow(t, rate) : 1 - 0.5 * std::pow(2 - t, rate);
 }
 
-double backIn(double t, double s) { return t * t * ((s + 1) * t - s); }
+double backIn(double t, double s) {
+    return t * t * ((s + 1) * t - s);
+}
 
 double curveAt(ActionEase::Curve curve, double rate, double t) {
     using Curve = ActionEase::Curve;
@@ -116,9 +118,18 @@ void ActionEase::stop() {
     ActionInterval::stop();
 }
 
-void ActionEase::update(float time) { m_inner->update(ease(m_curve, m_rate, time)); }
+void ActionEase::cancel() {
+    m_inner->cancel();
+    ActionInterval::cancel();
+}
 
-ActionEase* ActionEase::clone() const { return tagged(ActionEase::create(m_inner->clone(), m_curve, m_rate)); }
+void ActionEase::update(float time) {
+    m_inner->update(ease(m_curve, m_rate, time));
+}
+
+ActionEase* ActionEase::clone() const {
+    return tagged(ActionEase::create(m_inner->clone(), m_curve, m_rate));
+}
 
 ActionEase* ActionEase::reverse() const {
     ActionInterval* r = m_inner->reverse();

@@ -26,7 +26,9 @@ void ActionInstant::step(float dt) {
 
 // Show and Hide
 
-Show* Show::create() { return createAutoreleased<Show>(); }
+Show* Show::create() {
+    return createAutoreleased<Show>();
+}
 
 void Show::update(float time) {
     (void)time;
@@ -34,11 +36,17 @@ void Show::update(float time) {
         m_target->setVisible(true);
 }
 
-Show* Show::clone() const { return tagged(Show::create()); }
+Show* Show::clone() const {
+    return tagged(Show::create());
+}
 
-ActionInstant* Show::reverse() const { return Hide::create(); }
+ActionInstant* Show::reverse() const {
+    return Hide::create();
+}
 
-Hide* Hide::create() { return createAutoreleased<Hide>(); }
+Hide* Hide::create() {
+    return createAutoreleased<Hide>();
+}
 
 void Hide::update(float time) {
     (void)time;
@@ -46,13 +54,19 @@ void Hide::update(float time) {
         m_target->setVisible(false);
 }
 
-Hide* Hide::clone() const { return tagged(Hide::create()); }
+Hide* Hide::clone() const {
+    return tagged(Hide::create());
+}
 
-ActionInstant* Hide::reverse() const { return Show::create(); }
+ActionInstant* Hide::reverse() const {
+    return Show::create();
+}
 
 // Place
 
-Place* Place::create(const Vec2& position) { return createAutoreleased<Place>(position); }
+Place* Place::create(const Vec2& position) {
+    return createAutoreleased<Place>(position);
+}
 
 bool Place::init(const Vec2& position) {
     m_position = position;
@@ -65,11 +79,15 @@ void Place::update(float time) {
         m_target->setPosition(m_position);
 }
 
-Place* Place::clone() const { return tagged(Place::create(m_position)); }
+Place* Place::clone() const {
+    return tagged(Place::create(m_position));
+}
 
 // FlipX and FlipY
 
-FlipX* FlipX::create(bool flipped) { return createAutoreleased<FlipX>(flipped); }
+FlipX* FlipX::create(bool flipped) {
+    return createAutoreleased<FlipX>(flipped);
+}
 
 bool FlipX::init(bool flipped) {
     m_flipped = flipped;
@@ -82,11 +100,17 @@ void FlipX::update(float time) {
         sprite->setFlippedX(m_flipped);
 }
 
-FlipX* FlipX::clone() const { return tagged(FlipX::create(m_flipped)); }
+FlipX* FlipX::clone() const {
+    return tagged(FlipX::create(m_flipped));
+}
 
-FlipX* FlipX::reverse() const { return FlipX::create(!m_flipped); }
+FlipX* FlipX::reverse() const {
+    return FlipX::create(!m_flipped);
+}
 
-FlipY* FlipY::create(bool flipped) { return createAutoreleased<FlipY>(flipped); }
+FlipY* FlipY::create(bool flipped) {
+    return createAutoreleased<FlipY>(flipped);
+}
 
 bool FlipY::init(bool flipped) {
     m_flipped = flipped;
@@ -99,13 +123,19 @@ void FlipY::update(float time) {
         sprite->setFlippedY(m_flipped);
 }
 
-FlipY* FlipY::clone() const { return tagged(FlipY::create(m_flipped)); }
+FlipY* FlipY::clone() const {
+    return tagged(FlipY::create(m_flipped));
+}
 
-FlipY* FlipY::reverse() const { return FlipY::create(!m_flipped); }
+FlipY* FlipY::reverse() const {
+    return FlipY::create(!m_flipped);
+}
 
 // RemoveSelf
 
-RemoveSelf* RemoveSelf::create(bool cleanup) { return createAutoreleased<RemoveSelf>(cleanup); }
+RemoveSelf* RemoveSelf::create(bool cleanup) {
+    return createAutoreleased<RemoveSelf>(cleanup);
+}
 
 bool RemoveSelf::init(bool cleanup) {
     m_cleanup = cleanup;
@@ -118,7 +148,9 @@ void RemoveSelf::update(float time) {
         m_target->removeFromParentAndCleanup(m_cleanup);
 }
 
-RemoveSelf* RemoveSelf::clone() const { return tagged(RemoveSelf::create(m_cleanup)); }
+RemoveSelf* RemoveSelf::clone() const {
+    return tagged(RemoveSelf::create(m_cleanup));
+}
 
 // CallFunc and CallFuncN
 
@@ -137,7 +169,9 @@ void CallFunc::update(float time) {
         m_function();
 }
 
-CallFunc* CallFunc::clone() const { return tagged(CallFunc::create(m_function)); }
+CallFunc* CallFunc::clone() const {
+    return tagged(CallFunc::create(m_function));
+}
 
 CallFuncN* CallFuncN::create(std::function<void(Node*)> function) {
     return createAutoreleased<CallFuncN>(std::move(function));
@@ -154,6 +188,8 @@ void CallFuncN::update(float time) {
         m_function(m_target);
 }
 
-CallFuncN* CallFuncN::clone() const { return tagged(CallFuncN::create(m_function)); }
+CallFuncN* CallFuncN::clone() const {
+    return tagged(CallFuncN::create(m_function));
+}
 
 } // namespace kite

@@ -50,7 +50,9 @@ void ActionInterval::startWithTarget(Node* target) {
     m_elapsed = 0;
 }
 
-bool ActionInterval::isDone() const { return m_elapsed >= m_duration - kEpsilon; }
+bool ActionInterval::isDone() const {
+    return m_elapsed >= m_duration - kEpsilon;
+}
 
 void ActionInterval::step(float dt) {
     m_elapsed += dt;
@@ -59,13 +61,21 @@ void ActionInterval::step(float dt) {
 
 // DelayTime
 
-DelayTime* DelayTime::create(float duration) { return createAutoreleased<DelayTime>(duration); }
+DelayTime* DelayTime::create(float duration) {
+    return createAutoreleased<DelayTime>(duration);
+}
 
-void DelayTime::update(float time) { (void)time; }
+void DelayTime::update(float time) {
+    (void)time;
+}
 
-DelayTime* DelayTime::clone() const { return tagged(DelayTime::create(getDuration())); }
+DelayTime* DelayTime::clone() const {
+    return tagged(DelayTime::create(getDuration()));
+}
 
-DelayTime* DelayTime::reverse() const { return DelayTime::create(getDuration()); }
+DelayTime* DelayTime::reverse() const {
+    return DelayTime::create(getDuration());
+}
 
 // Sequence
 
@@ -111,10 +121,20 @@ void Sequence::stop() {
     ActionInterval::stop();
 }
 
-void Sequence::update(float time) { updateAtTime(time * m_duration); }
+void Sequence::cancel() {
+    if (m_currentStarted && m_current < m_actions.size())
+        m_actions.at(m_current)->cancel();
+    m_currentStarted = false;
+    ActionInterval::cancel();
+}
+
+void Sequence::update(float time) {
+    updateAtTime(time * m_duration);
+}
 
 void Sequence::updateAtTime(double seconds) {
-    while (m_current < m_actions.size()) {
+    // A child's callback may cancel the sequence: `m_target` goes null and it stops at once.
+    while (m_target && m_current < m_actions.size()) {
         FiniteTimeAction* child = m_actions.at(m_current);
         if (!m_currentStarted) {
             child->startWithTarget(m_target);
@@ -133,7 +153,9 @@ void Sequence::updateAtTime(double seconds) {
     }
 }
 
-Sequence* Sequence::clone() const { return tagged(Sequence::create(cloneAll(m_actions))); }
+Sequence* Sequence::clone() const {
+    return tagged(Sequence::create(cloneAll(m_actions)));
+}
 
 Sequence* Sequence::reverse() const {
     Vector<FiniteTimeAction*> reversed;
@@ -155,7 +177,9 @@ Spawn* Spawn::create(std::initializer_list<FiniteTimeAction*> actions) {
     return list.size() == actions.size() ? create(list) : nullptr;
 }
 
-Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) { return createAutoreleased<Spawn>(actions); }
+Spawn* Spawn::create(const Vector<FiniteTimeAction*>& actions) {
+    return createAutoreleased<Spawn>(actions);
+}
 
 Spawn* Spawn::createWithTwoActions(FiniteTimeAction* first, FiniteTimeAction* second) {
     return create({first, second});
@@ -188,10 +212,20 @@ void Spawn::stop() {
     ActionInterval::stop();
 }
 
-void Spawn::update(float time) { updateAtTime(time * m_duration); }
+void Spawn::cancel() {
+    for (size_t i = 0; i < m_finished.size(); ++i)
+        if (!m_finished[i])
+            m_actions.at(i)->cancel();
+    m_finished.assign(m_actions.size(), true);
+    ActionInterval::cancel();
+}
+
+void Spawn::update(float time) {
+    updateAtTime(time * m_duration);
+}
 
 void Spawn::updateAtTime(double seconds) {
-    for (size_t i = 0; i < m_finished.size(); ++i) {
+    for (size_t i = 0; i < m_finished.size() && m_target; ++i) {
         if (m_finished[i])
             continue;
         FiniteTimeAction* child = m_actions.at(i);
@@ -206,7 +240,9 @@ void Spawn::updateAtTime(double seconds) {
     }
 }
 
-Spawn* Spawn::clone() const { return tagged(Spawn::create(cloneAll(m_actions))); }
+Spawn* Spawn::clone() const {
+    return tagged(Spawn::create(cloneAll(m_actions)));
+}
 
 Spawn* Spawn::reverse() const {
     Vector<FiniteTimeAction*> reversed;
@@ -256,7 +292,16 @@ void Repeat::stop() {
     ActionInterval::stop();
 }
 
-void Repeat::update(float time) { updateAtTime(time * m_duration); }
+void Repeat::cancel() {
+    if (m_completed < m_times)
+        m_inner->cancel();
+    m_completed = m_times;
+    ActionInterval::cancel();
+}
+
+void Repeat::update(float time) {
+    updateAtTime(time * m_duration);
+}
 
 void Repeat::updateAtTime(double seconds) {
     double duration = m_inner->getDurationExact();
@@ -264,14 +309,16 @@ void Repeat::updateAtTime(double seconds) {
         m_inner->updateAtTime(duration);
         m_inner->stop();
         ++m_completed;
-        if (m_completed < m_times)
+        if (m_completed < m_times && m_target)
             m_inner->startWithTarget(m_target);
     }
-    if (m_completed < m_times)
+    if (m_completed < m_times && m_target)
         m_inner->updateAtTime(seconds - m_completed * duration);
 }
 
-Repeat* Repeat::clone() const { return tagged(Repeat::create(m_inner->clone(), m_times)); }
+Repeat* Repeat::clone() const {
+    return tagged(Repeat::create(m_inner->clone(), m_times));
+}
 
 Repeat* Repeat::reverse() const {
     FiniteTimeAction* r = m_inner->reverse();
@@ -280,7 +327,9 @@ Repeat* Repeat::reverse() const {
 
 // RepeatForever
 
-RepeatForever* RepeatForever::create(FiniteTimeAction* action) { return createAutoreleased<RepeatForever>(action); }
+RepeatForever* RepeatForever::create(FiniteTimeAction* action) {
+    return createAutoreleased<RepeatForever>(action);
+}
 
 bool RepeatForever::init(FiniteTimeAction* action) {
     if (!action) {
@@ -302,12 +351,18 @@ void RepeatForever::stop() {
     Action::stop();
 }
 
+void RepeatForever::cancel() {
+    m_inner->cancel();
+    Action::cancel();
+}
+
 void RepeatForever::step(float dt) {
     double duration = m_inner->getDurationExact();
     if (duration <= kEpsilon) {
         m_inner->updateAtTime(0);
         m_inner->stop();
-        m_inner->startWithTarget(m_target);
+        if (m_target)
+            m_inner->startWithTarget(m_target);
         return;
     }
     // A negative remainder (a repetition ended within the slack) keeps later ones aligned.
@@ -316,12 +371,16 @@ void RepeatForever::step(float dt) {
         m_inner->updateAtTime(duration);
         m_inner->stop();
         m_elapsed -= duration;
+        if (!m_target)
+            return; // Cancelled by the repetition that just ended.
         m_inner->startWithTarget(m_target);
     }
     m_inner->updateAtTime(m_elapsed);
 }
 
-RepeatForever* RepeatForever::clone() const { return tagged(RepeatForever::create(m_inner->clone())); }
+RepeatForever* RepeatForever::clone() const {
+    return tagged(RepeatForever::create(m_inner->clone()));
+}
 
 RepeatForever* RepeatForever::reverse() const {
     FiniteTimeAction* r = m_inner->reverse();
@@ -330,7 +389,9 @@ RepeatForever* RepeatForever::reverse() const {
 
 // Speed
 
-Speed* Speed::create(Action* action, float speed) { return createAutoreleased<Speed>(action, speed); }
+Speed* Speed::create(Action* action, float speed) {
+    return createAutoreleased<Speed>(action, speed);
+}
 
 bool Speed::init(Action* action, float speed) {
     if (!action) {
@@ -360,11 +421,22 @@ void Speed::stop() {
     Action::stop();
 }
 
-bool Speed::isDone() const { return m_inner->isDone(); }
+void Speed::cancel() {
+    m_inner->cancel();
+    Action::cancel();
+}
 
-void Speed::step(float dt) { m_inner->step(dt * m_speed); }
+bool Speed::isDone() const {
+    return m_inner->isDone();
+}
 
-Speed* Speed::clone() const { return tagged(Speed::create(m_inner->clone(), m_speed)); }
+void Speed::step(float dt) {
+    m_inner->step(dt * m_speed);
+}
+
+Speed* Speed::clone() const {
+    return tagged(Speed::create(m_inner->clone(), m_speed));
+}
 
 Speed* Speed::reverse() const {
     Action* r = m_inner->reverse();

@@ -31,9 +31,13 @@ struct ActionManager::TargetEntry {
 ActionManager::ActionManager() = default;
 
 ActionManager::~ActionManager() {
-    for (auto& entry : m_targets)
-        for (auto& slot : entry->slots)
+    for (auto& entry : m_targets) {
+        for (auto& slot : entry->slots) {
+            if (!slot.removed)
+                slot.action->cancel();
             slot.action->m_managed = false;
+        }
+    }
 }
 
 ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) const {
@@ -75,10 +79,19 @@ void ActionManager::markRemoved(TargetEntry& entry, size_t slot) {
     m_needsPurge = true;
 }
 
+void ActionManager::cancelAndMark(TargetEntry& entry, size_t slot) {
+    if (entry.slots[slot].removed)
+        return;
+    // Marked first: a cancel that reaches the manager again finds the slot gone.
+    Action* action = entry.slots[slot].action.get();
+    markRemoved(entry, slot);
+    action->cancel();
+}
+
 void ActionManager::removeAllActions() {
     for (auto& entry : m_targets)
         for (size_t i = 0; i < entry->slots.size(); ++i)
-            markRemoved(*entry, i);
+            cancelAndMark(*entry, i);
     purgeRemovedIfIdle();
 }
 
@@ -87,7 +100,7 @@ void ActionManager::removeAllActionsFromTarget(Node* target) {
     if (!entry)
         return;
     for (size_t i = 0; i < entry->slots.size(); ++i)
-        markRemoved(*entry, i);
+        cancelAndMark(*entry, i);
     purgeRemovedIfIdle();
 }
 
@@ -99,7 +112,7 @@ void ActionManager::removeAction(Action* action) {
         return;
     for (size_t i = 0; i < entry->slots.size(); ++i) {
         if (!entry->slots[i].removed && entry->slots[i].action.get() == action) {
-            markRemoved(*entry, i);
+            cancelAndMark(*entry, i);
             break;
         }
     }
@@ -112,7 +125,7 @@ void ActionManager::removeActionByTag(int tag, Node* target) {
         return;
     for (size_t i = 0; i < entry->slots.size(); ++i) {
         if (!entry->slots[i].removed && entry->slots[i].action->getTag() == tag) {
-            markRemoved(*entry, i);
+            cancelAndMark(*entry, i);
             break;
         }
     }
@@ -125,7 +138,7 @@ void ActionManager::removeAllActionsByTag(int tag, Node* target) {
         return;
     for (size_t i = 0; i < entry->slots.size(); ++i)
         if (entry->slots[i].action->getTag() == tag)
-            markRemoved(*entry, i);
+            cancelAndMark(*entry, i);
     purgeRemovedIfIdle();
 }
 
@@ -211,8 +224,9 @@ void ActionManager::purgeRemoved() {
             if (slot.removed)
                 released.push_back(std::move(slot.action));
         }
-        slots.erase(std::remove_if(slots.begin(), slots.end(), [](const TargetEntry::Slot& s) { return s.removed; }),
-                    slots.end());
+        slots.erase(
+            std::remove_if(slots.begin(), slots.end(), [](const TargetEntry::Slot& s) { return s.removed; }),
+            slots.end());
     }
     auto empty = [](const std::unique_ptr<TargetEntry>& e) { return e->slots.empty(); };
     for (auto& entry : m_targets)

@@ -7,6 +7,7 @@
 #include "kite/Sprite.h"
 #include "kite/SpriteFrame.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace kite {
@@ -17,7 +18,9 @@ constexpr double kEpsilon = Action::kTimeEpsilon;
 
 } // namespace
 
-Animate* Animate::create(Animation* animation) { return createAutoreleased<Animate>(animation); }
+Animate* Animate::create(Animation* animation) {
+    return createAutoreleased<Animate>(animation);
+}
 
 bool Animate::init(Animation* animation) {
     if (!animation) {
@@ -43,7 +46,8 @@ void Animate::startWithTarget(Node* target) {
     if (target && !m_sprite)
         log("Animate: the target is not a Sprite; no frames are shown");
     m_shownIndex = -1;
-    m_originalFrame = m_sprite && m_animation->getRestoreOriginalFrame() ? captureSpriteFrame(m_sprite) : nullptr;
+    m_originalFrame =
+        m_sprite && m_animation->getRestoreOriginalFrame() ? captureSpriteFrame(m_sprite) : nullptr;
 }
 
 void Animate::stop() {
@@ -54,20 +58,29 @@ void Animate::stop() {
     ActionInterval::stop();
 }
 
-void Animate::update(float time) { updateAtTime(time * m_duration); }
+void Animate::cancel() {
+    m_originalFrame.reset();
+    m_sprite = nullptr;
+    ActionInterval::cancel();
+}
+
+void Animate::update(float time) {
+    updateAtTime(time * m_duration);
+}
 
 void Animate::updateAtTime(double seconds) {
     const auto& frames = m_animation->getFrames();
-    if (!m_sprite || frames.empty() || m_animation->getLoops() == 0)
+    if (!m_sprite || frames.empty() || m_animation->getLoops() == 0 || seconds <= kEpsilon)
         return;
     int last = static_cast<int>(frames.size()) - 1;
     int index = last;
-    if (seconds < m_duration - kEpsilon) {
-        double local = seconds;
-        if (m_loopDuration > kEpsilon)
-            local -= std::floor((seconds + kEpsilon) / m_loopDuration) * m_loopDuration;
+    if (seconds < m_duration - kEpsilon && m_loopDuration > kEpsilon) {
+        // A game frame ending at `seconds` covers the time just before it, so a boundary
+        // belongs to the picture (and the loop) that ends there.
+        double loop = std::max(0.0, std::ceil((seconds - kEpsilon) / m_loopDuration) - 1);
+        double local = seconds - loop * m_loopDuration;
         index = 0;
-        while (index < last && m_frameStarts[index + 1] <= local + kEpsilon)
+        while (index < last && m_frameStarts[index + 1] < local - kEpsilon)
             ++index;
     }
     if (index == m_shownIndex)
@@ -76,7 +89,9 @@ void Animate::updateAtTime(double seconds) {
     applySpriteFrame(m_sprite, frames[index].spriteFrame.get());
 }
 
-Animate* Animate::clone() const { return tagged(Animate::create(m_animation->clone())); }
+Animate* Animate::clone() const {
+    return tagged(Animate::create(m_animation->clone()));
+}
 
 Animate* Animate::reverse() const {
     Animation* backwards = Animation::create();

@@ -20,7 +20,9 @@ uint8_t mixChannel(uint8_t from, uint8_t to, float t) {
 
 // FadeTo
 
-FadeTo* FadeTo::create(float duration, uint8_t opacity) { return createAutoreleased<FadeTo>(duration, opacity); }
+FadeTo* FadeTo::create(float duration, uint8_t opacity) {
+    return createAutoreleased<FadeTo>(duration, opacity);
+}
 
 bool FadeTo::init(float duration, uint8_t opacity) {
     m_end = opacity;
@@ -38,25 +40,41 @@ void FadeTo::update(float time) {
         m_target->setOpacity(mixChannel(m_start, m_end, time));
 }
 
-FadeTo* FadeTo::clone() const { return tagged(FadeTo::create(getDuration(), m_end)); }
+FadeTo* FadeTo::clone() const {
+    return tagged(FadeTo::create(getDuration(), m_end));
+}
 
 // FadeIn and FadeOut
 
-FadeIn* FadeIn::create(float duration) { return createAutoreleased<FadeIn>(duration); }
+FadeIn* FadeIn::create(float duration) {
+    return createAutoreleased<FadeIn>(duration);
+}
 
-FadeIn* FadeIn::clone() const { return tagged(FadeIn::create(getDuration())); }
+FadeIn* FadeIn::clone() const {
+    return tagged(FadeIn::create(getDuration()));
+}
 
-FadeTo* FadeIn::reverse() const { return FadeOut::create(getDuration()); }
+FadeTo* FadeIn::reverse() const {
+    return FadeOut::create(getDuration());
+}
 
-FadeOut* FadeOut::create(float duration) { return createAutoreleased<FadeOut>(duration); }
+FadeOut* FadeOut::create(float duration) {
+    return createAutoreleased<FadeOut>(duration);
+}
 
-FadeOut* FadeOut::clone() const { return tagged(FadeOut::create(getDuration())); }
+FadeOut* FadeOut::clone() const {
+    return tagged(FadeOut::create(getDuration()));
+}
 
-FadeTo* FadeOut::reverse() const { return FadeIn::create(getDuration()); }
+FadeTo* FadeOut::reverse() const {
+    return FadeIn::create(getDuration());
+}
 
 // TintTo
 
-TintTo* TintTo::create(float duration, const Color3B& color) { return createAutoreleased<TintTo>(duration, color); }
+TintTo* TintTo::create(float duration, const Color3B& color) {
+    return createAutoreleased<TintTo>(duration, color);
+}
 
 TintTo* TintTo::create(float duration, uint8_t red, uint8_t green, uint8_t blue) {
     return create(duration, Color3B(red, green, blue));
@@ -80,6 +98,8 @@ void TintTo::update(float time) {
                                mixChannel(m_start.b, m_end.b, time)));
 }
 
-TintTo* TintTo::clone() const { return tagged(TintTo::create(getDuration(), m_end)); }
+TintTo* TintTo::clone() const {
+    return tagged(TintTo::create(getDuration(), m_end));
+}
 
 } // namespace kite

@@ -34,7 +34,9 @@ ProgressFromTo* ProgressFromTo::clone() const {
     return tagged(ProgressFromTo::create(getDuration(), m_from, m_to));
 }
 
-ProgressFromTo* ProgressFromTo::reverse() const { return ProgressFromTo::create(getDuration(), m_to, m_from); }
+ProgressFromTo* ProgressFromTo::reverse() const {
+    return ProgressFromTo::create(getDuration(), m_to, m_from);
+}
 
 // ProgressTo
 
@@ -52,6 +54,8 @@ void ProgressTo::startWithTarget(Node* target) {
         m_from = m_timer->getPercentage();
 }
 
-ProgressTo* ProgressTo::clone() const { return tagged(ProgressTo::create(getDuration(), m_to)); }
+ProgressTo* ProgressTo::clone() const {
+    return tagged(ProgressTo::create(getDuration(), m_to));
+}
 
 } // namespace kite

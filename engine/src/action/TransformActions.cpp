@@ -12,9 +12,13 @@ namespace kite {
 
 namespace {
 
-float lerp(float from, float to, float t) { return from * (1 - t) + to * t; }
+float lerp(float from, float to, float t) {
+    return from * (1 - t) + to * t;
+}
 
-Vec2 lerp(const Vec2& from, const Vec2& to, float t) { return {lerp(from.x, to.x, t), lerp(from.y, to.y, t)}; }
+Vec2 lerp(const Vec2& from, const Vec2& to, float t) {
+    return {lerp(from.x, to.x, t), lerp(from.y, to.y, t)};
+}
 
 float cubicBezier(float p0, float p1, float p2, float p3, float t) {
     float u = 1 - t;
@@ -30,7 +34,9 @@ Vec2 cubicBezier(const Vec2& start, const BezierConfig& c, float t) {
 
 // MoveBy
 
-MoveBy* MoveBy::create(float duration, const Vec2& delta) { return createAutoreleased<MoveBy>(duration, delta); }
+MoveBy* MoveBy::create(float duration, const Vec2& delta) {
+    return createAutoreleased<MoveBy>(duration, delta);
+}
 
 bool MoveBy::init(float duration, const Vec2& delta) {
     m_delta = delta;
@@ -53,9 +59,13 @@ void MoveBy::update(float time) {
     m_previous = next;
 }
 
-MoveBy* MoveBy::clone() const { return tagged(MoveBy::create(getDuration(), m_delta)); }
+MoveBy* MoveBy::clone() const {
+    return tagged(MoveBy::create(getDuration(), m_delta));
+}
 
-MoveBy* MoveBy::reverse() const { return MoveBy::create(getDuration(), -m_delta); }
+MoveBy* MoveBy::reverse() const {
+    return MoveBy::create(getDuration(), -m_delta);
+}
 
 // MoveTo
 
@@ -79,7 +89,9 @@ void MoveTo::update(float time) {
         m_target->setPosition(lerp(m_start, m_end, time));
 }
 
-MoveTo* MoveTo::clone() const { return tagged(MoveTo::create(getDuration(), m_end)); }
+MoveTo* MoveTo::clone() const {
+    return tagged(MoveTo::create(getDuration(), m_end));
+}
 
 // BezierBy
 
@@ -107,7 +119,9 @@ void BezierBy::update(float time) {
     m_previous = next;
 }
 
-BezierBy* BezierBy::clone() const { return tagged(BezierBy::create(getDuration(), m_config)); }
+BezierBy* BezierBy::clone() const {
+    return tagged(BezierBy::create(getDuration(), m_config));
+}
 
 BezierBy* BezierBy::reverse() const {
     const Vec2& end = m_config.endPosition;
@@ -137,11 +151,15 @@ void BezierTo::update(float time) {
         m_target->setPosition(cubicBezier(m_start, m_config, time));
 }
 
-BezierTo* BezierTo::clone() const { return tagged(BezierTo::create(getDuration(), m_config)); }
+BezierTo* BezierTo::clone() const {
+    return tagged(BezierTo::create(getDuration(), m_config));
+}
 
 // RotateTo
 
-RotateTo* RotateTo::create(float duration, float degrees) { return createAutoreleased<RotateTo>(duration, degrees); }
+RotateTo* RotateTo::create(float duration, float degrees) {
+    return createAutoreleased<RotateTo>(duration, degrees);
+}
 
 bool RotateTo::init(float duration, float degrees) {
     m_end = degrees;
@@ -165,11 +183,15 @@ void RotateTo::update(float time) {
         m_target->setRotation(time == 1 ? m_end : m_start + m_delta * time);
 }
 
-RotateTo* RotateTo::clone() const { return tagged(RotateTo::create(getDuration(), m_end)); }
+RotateTo* RotateTo::clone() const {
+    return tagged(RotateTo::create(getDuration(), m_end));
+}
 
 // RotateBy
 
-RotateBy* RotateBy::create(float duration, float degrees) { return createAutoreleased<RotateBy>(duration, degrees); }
+RotateBy* RotateBy::create(float duration, float degrees) {
+    return createAutoreleased<RotateBy>(duration, degrees);
+}
 
 bool RotateBy::init(float duration, float degrees) {
     m_delta = degrees;
@@ -187,13 +209,19 @@ void RotateBy::update(float time) {
         m_target->setRotation(m_start + m_delta * time);
 }
 
-RotateBy* RotateBy::clone() const { return tagged(RotateBy::create(getDuration(), m_delta)); }
+RotateBy* RotateBy::clone() const {
+    return tagged(RotateBy::create(getDuration(), m_delta));
+}
 
-RotateBy* RotateBy::reverse() const { return RotateBy::create(getDuration(), -m_delta); }
+RotateBy* RotateBy::reverse() const {
+    return RotateBy::create(getDuration(), -m_delta);
+}
 
 // ScaleTo
 
-ScaleTo* ScaleTo::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleTo* ScaleTo::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleTo* ScaleTo::create(float duration, float scaleX, float scaleY) {
     return createAutoreleased<ScaleTo>(duration, scaleX, scaleY);
@@ -218,11 +246,15 @@ void ScaleTo::update(float time) {
         m_target->setScale(lerp(m_startX, m_endX, time), lerp(m_startY, m_endY, time));
 }
 
-ScaleTo* ScaleTo::clone() const { return tagged(ScaleTo::create(getDuration(), m_endX, m_endY)); }
+ScaleTo* ScaleTo::clone() const {
+    return tagged(ScaleTo::create(getDuration(), m_endX, m_endY));
+}
 
 // ScaleBy
 
-ScaleBy* ScaleBy::create(float duration, float scale) { return create(duration, scale, scale); }
+ScaleBy* ScaleBy::create(float duration, float scale) {
+    return create(duration, scale, scale);
+}
 
 ScaleBy* ScaleBy::create(float duration, float scaleX, float scaleY) {
     return createAutoreleased<ScaleBy>(duration, scaleX, scaleY);
@@ -240,7 +272,9 @@ void ScaleBy::startWithTarget(Node* target) {
     m_endY = m_startY * m_factorY;
 }
 
-ScaleBy* ScaleBy::clone() const { return tagged(ScaleBy::create(getDuration(), m_factorX, m_factorY)); }
+ScaleBy* ScaleBy::clone() const {
+    return tagged(ScaleBy::create(getDuration(), m_factorX, m_factorY));
+}
 
 ScaleBy* ScaleBy::reverse() const {
     if (m_factorX == 0 || m_factorY == 0) {

@@ -5,7 +5,9 @@
 
 namespace kite {
 
-Animation* Animation::create() { return createAutoreleased<Animation>(); }
+Animation* Animation::create() {
+    return createAutoreleased<Animation>();
+}
 
 Animation* Animation::createWithSpriteFrames(const Vector<SpriteFrame*>& frames, float delayPerUnit,
                                              unsigned loops) {

@@ -431,7 +431,8 @@ Action* Node::runAction(Action* action) {
         kite::log("Node::runAction: null action on '%s'", m_name.c_str());
         return nullptr;
     }
-    actionManager()->addAction(action, this, !m_running);
+    // A node paused by `pause()` keeps new actions paused too.
+    actionManager()->addAction(action, this, !m_running || getScheduler()->isTargetPaused(this));
     return action;
 }
 

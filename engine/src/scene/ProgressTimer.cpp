@@ -11,11 +11,15 @@ namespace kite {
 
 namespace {
 
-Vec2 clampUnit(const Vec2& v) { return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)}; }
+Vec2 clampUnit(const Vec2& v) {
+    return {std::clamp(v.x, 0.f, 1.f), std::clamp(v.y, 0.f, 1.f)};
+}
 
 } // namespace
 
-ProgressTimer* ProgressTimer::create(Sprite* sprite) { return createAutoreleased<ProgressTimer>(sprite); }
+ProgressTimer* ProgressTimer::create(Sprite* sprite) {
+    return createAutoreleased<ProgressTimer>(sprite);
+}
 
 bool ProgressTimer::init(Sprite* sprite) {
     if (!Node::init())
