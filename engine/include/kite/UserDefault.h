@@ -64,9 +64,10 @@ private:
 
     std::string m_path;
     std::unique_ptr<SqliteStore> m_store;
-    std::map<std::string, std::string> m_values;                 // Everything, as stored text.
-    std::map<std::string, std::optional<std::string>> m_pending; // Changed since the last flush; nullopt: deleted.
-    mutable std::set<std::string> m_reportedKeys;                // Keys whose bad text was logged.
+    std::map<std::string, std::string> m_values; // Everything, as stored text.
+    std::map<std::string, std::optional<std::string>>
+        m_pending;                                // Changed since the last flush; nullopt: deleted.
+    mutable std::set<std::string> m_reportedKeys; // Keys whose bad text was logged.
 };
 
 } // namespace kite

@@ -27,7 +27,9 @@ std::string withTrailingSlash(std::string path) {
     return path;
 }
 
-bool isAbsolute(const std::string& path) { return !path.empty() && path[0] == '/'; }
+bool isAbsolute(const std::string& path) {
+    return !path.empty() && path[0] == '/';
+}
 
 bool isRegularFile(const std::string& path) {
     struct stat info;
@@ -55,7 +57,7 @@ std::string defaultWritablePath() {
     std::string home = homeFolder();
     if (!home.empty())
         return withTrailingSlash(home) + ".local/share/skyraid/";
-    log("FileUtils: neither XDG_DATA_HOME nor HOME is set; saving under the current folder");
+    log("FileUtils: neither XDG_DATA_HOME nor HOME is set; saving to 'skyraid/' in the current folder");
     return "skyraid/";
 }
 
@@ -128,7 +130,9 @@ void FileUtils::destroyInstance() {
 
 FileUtils::FileUtils() = default;
 
-void FileUtils::setAssetsRoot(const std::string& root) { m_assetsRoot = withTrailingSlash(root); }
+void FileUtils::setAssetsRoot(const std::string& root) {
+    m_assetsRoot = withTrailingSlash(root);
+}
 
 void FileUtils::addSearchPath(const std::string& path) {
     std::string folder = withTrailingSlash(path);
@@ -171,15 +175,17 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return std::string();
 }
 
-bool FileUtils::isFileExist(const std::string& filename) const { return !fullPathForFilename(filename).empty(); }
+bool FileUtils::isFileExist(const std::string& filename) const {
+    return !fullPathForFilename(filename).empty();
+}
 
 FileResult<std::string> FileUtils::locate(const std::string& filename) const {
     FileResult<std::string> result;
     result.value = fullPathForFilename(filename);
     if (result.value.empty())
-        result.error = "FileUtils: cannot open '" + filename + "' (" +
-                       (isAbsolute(filename) ? std::string("no such file") : "searched: " + describeSearchOrder()) +
-                       ")";
+        result.error =
+            "FileUtils: cannot open '" + filename + "' (" +
+            (isAbsolute(filename) ? std::string("no such file") : "searched: " + describeSearchOrder()) + ")";
     return result;
 }
 
@@ -258,9 +264,10 @@ bool FileUtils::createDirectory(const std::string& path) const {
     if (path.empty())
         return false;
     // Each prefix that ends before a slash, then the whole path.
-    for (size_t slash = path.find('/', 1); ; slash = path.find('/', slash + 1)) {
+    for (size_t slash = path.find('/', 1);; slash = path.find('/', slash + 1)) {
         std::string prefix = path.substr(0, slash);
-        if (!isDirectory(prefix) && ::mkdir(prefix.c_str(), 0755) != 0 && !(errno == EEXIST && isDirectory(prefix))) {
+        if (!isDirectory(prefix) && ::mkdir(prefix.c_str(), 0755) != 0 &&
+            !(errno == EEXIST && isDirectory(prefix))) {
             log("%s", systemError("create folder", prefix).c_str());
             return false;
         }

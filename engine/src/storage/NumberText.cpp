@@ -31,13 +31,25 @@ template <class T> std::string formatShortest(T value) {
 
 } // namespace
 
-std::optional<long long> parseLongLong(std::string_view text) { return parseWhole<long long>(text); }
-std::optional<int> parseInt(std::string_view text) { return parseWhole<int>(text); }
-std::optional<double> parseDouble(std::string_view text) { return parseWhole<double>(text); }
-std::optional<float> parseFloat(std::string_view text) { return parseWhole<float>(text); }
+std::optional<long long> parseLongLong(std::string_view text) {
+    return parseWhole<long long>(text);
+}
+std::optional<int> parseInt(std::string_view text) {
+    return parseWhole<int>(text);
+}
+std::optional<double> parseDouble(std::string_view text) {
+    return parseWhole<double>(text);
+}
+std::optional<float> parseFloat(std::string_view text) {
+    return parseWhole<float>(text);
+}
 
-std::string formatDouble(double value) { return formatShortest(value); }
-std::string formatFloat(float value) { return formatShortest(value); }
+std::string formatDouble(double value) {
+    return formatShortest(value);
+}
+std::string formatFloat(float value) {
+    return formatShortest(value);
+}
 
 std::string_view trimBlanks(std::string_view text) {
     constexpr std::string_view kBlanks = " \t\r\n";

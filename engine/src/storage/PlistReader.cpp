@@ -17,7 +17,9 @@ std::string textOf(const tinyxml2::XMLElement& element) {
     return text ? text : "";
 }
 
-bool named(const tinyxml2::XMLElement& element, const char* name) { return std::strcmp(element.Name(), name) == 0; }
+bool named(const tinyxml2::XMLElement& element, const char* name) {
+    return std::strcmp(element.Name(), name) == 0;
+}
 
 } // namespace
 
@@ -109,7 +111,8 @@ std::optional<Value> PlistReader::readReal(const tinyxml2::XMLElement& element) 
 
 std::nullopt_t PlistReader::fail(int line, const std::string& message) {
     if (m_error.empty())
-        m_error = "FileUtils: malformed property list '" + m_path + "', line " + std::to_string(line) + ": " + message;
+        m_error = "FileUtils: malformed property list '" + m_path + "', line " + std::to_string(line) + ": " +
+                  message;
     return std::nullopt;
 }
 

@@ -25,7 +25,9 @@ constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 // A prepared statement, finalized when it goes out of scope.
 class Statement {
 public:
-    Statement(sqlite3* db, const char* sql) { m_code = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr); }
+    Statement(sqlite3* db, const char* sql) {
+        m_code = sqlite3_prepare_v2(db, sql, -1, &m_statement, nullptr);
+    }
     ~Statement() { sqlite3_finalize(m_statement); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -40,7 +42,8 @@ private:
 
 std::string columnText(sqlite3_stmt* statement, int column) {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, column));
-    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column))) : std::string();
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(statement, column)))
+                : std::string();
 }
 
 bool bindText(sqlite3_stmt* statement, int index, const std::string& text) {
@@ -71,6 +74,37 @@ std::string localTimeStamp() {
     return stamp;
 }
 
+// The integrity report can run to many lines under a "*** in database main ***"
+// heading; the first problem is enough for the log.
+std::string firstProblem(const std::string& report) {
+    size_t start = 0;
+    while (start < report.size()) {
+        size_t end = report.find('\n', start);
+        std::string line = report.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (!line.empty() && line.rfind("***", 0) != 0)
+            return end == std::string::npos ? line : line + " ...";
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    return report;
+}
+
+// Checked before SQLite sees the file: given a file that is not a database, SQLite
+// would still take a `-wal` beside it for its own log and empty it, losing what the
+// damaged store left. Missing, empty and unreadable files pass (SQLite reports those).
+bool hasDatabaseHeader(const std::string& path) {
+    static const char kHeader[16] = {'S', 'Q', 'L', 'i', 't', 'e', ' ', 'f',
+                                     'o', 'r', 'm', 'a', 't', ' ', '3', '\0'};
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file)
+        return true;
+    char header[sizeof(kHeader)];
+    size_t count = std::fread(header, 1, sizeof(header), file);
+    std::fclose(file);
+    return count == 0 || (count == sizeof(header) && std::memcmp(header, kHeader, sizeof(kHeader)) == 0);
+}
+
 struct Column {
     std::string name;
     std::string type;
@@ -98,6 +132,8 @@ std::string describeColumns(const std::vector<Column>& columns) {
 SqliteStore::OpenResult SqliteStore::open(const std::string& path, std::map<std::string, std::string>& rows) {
     close();
     rows.clear();
+    if (!hasDatabaseHeader(path))
+        return {Status::DAMAGED, "file is not a database"};
     int code = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     OpenResult result;
     if (code != SQLITE_OK)
@@ -136,7 +172,7 @@ SqliteStore::OpenResult SqliteStore::check() {
         return failure(code);
     std::string verdict = columnText(integrity.get(), 0);
     if (verdict != "ok")
-        return {Status::DAMAGED, "integrity check failed: " + verdict};
+        return {Status::DAMAGED, "integrity check failed: " + firstProblem(verdict)};
     return {};
 }
 
@@ -149,7 +185,8 @@ SqliteStore::OpenResult SqliteStore::prepareSchema() {
     std::vector<Column> columns;
     int code;
     while ((code = sqlite3_step(info.get())) == SQLITE_ROW)
-        columns.push_back({columnText(info.get(), 1), columnText(info.get(), 2), sqlite3_column_int(info.get(), 5) != 0});
+        columns.push_back(
+            {columnText(info.get(), 1), columnText(info.get(), 2), sqlite3_column_int(info.get(), 5) != 0});
     if (code != SQLITE_DONE)
         return failure(code);
     if (!columns.empty())
@@ -162,7 +199,8 @@ SqliteStore::OpenResult SqliteStore::prepareSchema() {
         return failure(others.prepareCode());
     code = sqlite3_step(others.get());
     if (code == SQLITE_ROW)
-        return {Status::DAMAGED, "wrong schema: no table 'data' but a table '" + columnText(others.get(), 0) + "'"};
+        return {Status::DAMAGED,
+                "wrong schema: no table 'data' but a table '" + columnText(others.get(), 0) + "'"};
     if (code != SQLITE_DONE)
         return failure(code);
     return execute(kCreateTable) ? OpenResult{} : failure(sqlite3_errcode(m_db));
@@ -181,10 +219,13 @@ SqliteStore::OpenResult SqliteStore::readRows(std::map<std::string, std::string>
 SqliteStore::OpenResult SqliteStore::failure(int code) const {
     int primary = code & 0xff;
     bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-    return {damaged ? Status::DAMAGED : Status::UNAVAILABLE, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)};
+    return {damaged ? Status::DAMAGED : Status::UNAVAILABLE,
+            m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)};
 }
 
-bool SqliteStore::execute(const char* sql) { return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool SqliteStore::execute(const char* sql) {
+    return sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 std::string SqliteStore::commit(const Changes& changes) {
     if (!m_db)
@@ -199,7 +240,8 @@ std::string SqliteStore::commit(const Changes& changes) {
             error = sqlite3_errmsg(m_db);
         for (auto change = changes.begin(); error.empty() && change != changes.end(); ++change) {
             sqlite3_stmt* statement = change->second ? upsert.get() : remove.get();
-            bool bound = bindText(statement, 1, change->first) && (!change->second || bindText(statement, 2, *change->second));
+            bool bound = bindText(statement, 1, change->first) &&
+                         (!change->second || bindText(statement, 2, *change->second));
             if (!bound || sqlite3_step(statement) != SQLITE_DONE)
                 error = "key '" + change->first + "': " + sqlite3_errmsg(m_db);
             sqlite3_reset(statement);

@@ -21,7 +21,9 @@ std::optional<bool> parseBool(std::string_view text) {
     return std::nullopt;
 }
 
-std::optional<std::string> parseString(std::string_view text) { return std::string(text); }
+std::optional<std::string> parseString(std::string_view text) {
+    return std::string(text);
+}
 
 } // namespace
 
@@ -38,7 +40,9 @@ void UserDefault::destroyInstance() {
     s_instance = nullptr;
 }
 
-std::string UserDefault::getStorePath() { return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite"; }
+std::string UserDefault::getStorePath() {
+    return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
+}
 
 UserDefault::UserDefault() : m_store(std::make_unique<SqliteStore>()) {}
 
@@ -51,16 +55,18 @@ void UserDefault::open() {
     if (result.status == SqliteStore::Status::DAMAGED) {
         FileResult<std::string> moved = SqliteStore::moveAside(path);
         if (!moved.ok()) {
-            log("UserDefault: store '%s' is damaged (%s) and could not be moved aside (%s); nothing will be saved",
+            log("UserDefault: store '%s' is damaged (%s) and could not be moved aside (%s); nothing will be "
+                "saved",
                 path.c_str(), result.reason.c_str(), moved.error.c_str());
             return;
         }
-        log("UserDefault: store '%s' is damaged (%s); moved it to '%s' and started a fresh store", path.c_str(),
-            result.reason.c_str(), moved.value.c_str());
+        log("UserDefault: store '%s' is damaged (%s); moved it to '%s' and started a fresh store",
+            path.c_str(), result.reason.c_str(), moved.value.c_str());
         result = m_store->open(path, m_values);
     }
     if (result.status != SqliteStore::Status::OK)
-        log("UserDefault: cannot open store '%s' (%s); nothing will be saved", path.c_str(), result.reason.c_str());
+        log("UserDefault: cannot open store '%s' (%s); nothing will be saved", path.c_str(),
+            result.reason.c_str());
 }
 
 template <class T, class Parse>
@@ -95,7 +101,9 @@ double UserDefault::getDoubleForKey(const std::string& key, double defaultValue)
     return parsedValue<double>(key, numbertext::parseDouble, "a number").value_or(defaultValue);
 }
 
-bool UserDefault::hasKey(const std::string& key) const { return m_values.count(key) != 0; }
+bool UserDefault::hasKey(const std::string& key) const {
+    return m_values.count(key) != 0;
+}
 
 void UserDefault::setText(const std::string& key, std::string text) {
     auto found = m_values.find(key);
@@ -106,11 +114,17 @@ void UserDefault::setText(const std::string& key, std::string text) {
     m_values[key] = std::move(text);
 }
 
-void UserDefault::setIntegerForKey(const std::string& key, int value) { setText(key, std::to_string(value)); }
+void UserDefault::setIntegerForKey(const std::string& key, int value) {
+    setText(key, std::to_string(value));
+}
 
-void UserDefault::setBoolForKey(const std::string& key, bool value) { setText(key, value ? "true" : "false"); }
+void UserDefault::setBoolForKey(const std::string& key, bool value) {
+    setText(key, value ? "true" : "false");
+}
 
-void UserDefault::setStringForKey(const std::string& key, const std::string& value) { setText(key, value); }
+void UserDefault::setStringForKey(const std::string& key, const std::string& value) {
+    setText(key, value);
+}
 
 void UserDefault::setFloatForKey(const std::string& key, float value) {
     setText(key, numbertext::formatFloat(value));
@@ -132,8 +146,8 @@ bool UserDefault::flush() {
         return true;
     std::string error = m_store->commit(m_pending);
     if (!error.empty()) {
-        log("UserDefault: cannot save the pending changes (%zu) to '%s' (%s); they stay pending", m_pending.size(),
-            m_path.c_str(), error.c_str());
+        log("UserDefault: cannot save the pending changes (%zu) to '%s' (%s); they stay pending",
+            m_pending.size(), m_path.c_str(), error.c_str());
         return false;
     }
     m_pending.clear();

@@ -43,7 +43,8 @@ std::optional<bool> boolFromText(std::string_view text) {
 
 } // namespace
 
-Value::Value(ValueVector v) : m_type(Type::VECTOR), m_vector(std::make_shared<const ValueVector>(std::move(v))) {}
+Value::Value(ValueVector v)
+    : m_type(Type::VECTOR), m_vector(std::make_shared<const ValueVector>(std::move(v))) {}
 
 Value::Value(ValueMap v) : m_type(Type::MAP), m_map(std::make_shared<const ValueMap>(std::move(v))) {}
 
@@ -138,8 +139,12 @@ std::string Value::asString() const {
     }
 }
 
-const ValueVector& Value::asValueVector() const { return m_vector ? *m_vector : emptyVector(); }
+const ValueVector& Value::asValueVector() const {
+    return m_vector ? *m_vector : emptyVector();
+}
 
-const ValueMap& Value::asValueMap() const { return m_map ? *m_map : emptyMap(); }
+const ValueMap& Value::asValueMap() const {
+    return m_map ? *m_map : emptyMap();
+}
 
 } // namespace kite

@@ -92,7 +92,8 @@ TEST_F(FileUtilsTest, MissingFileIsAnErrorNamingItAndTheFoldersSearched) {
     FileResult<std::string> text = m_files->readString("config/x.json");
     EXPECT_FALSE(text.ok());
     EXPECT_EQ(text.value, "");
-    EXPECT_EQ(text.error, "FileUtils: cannot open 'config/x.json' (searched: " + m_root + "a/, " + m_root + ")");
+    EXPECT_EQ(text.error,
+              "FileUtils: cannot open 'config/x.json' (searched: " + m_root + "a/, " + m_root + ")");
 
     FileResult<std::vector<uint8_t>> bytes = m_files->readBytes(m_root + "nope.png");
     EXPECT_EQ(bytes.error, "FileUtils: cannot open '" + m_root + "nope.png' (no such file)");
@@ -171,7 +172,8 @@ TEST_F(FileUtilsTest, MalformedPropertyListNamesTheFileAndLine) {
     };
     const Case cases[] = {
         {"<dict>\n<key>a</key><string>x</dict>\n</plist>", 3, "XML_ERROR_MISMATCHED_ELEMENT"},
-        {"<dict>\n<key>a</key>\n<integer>12abc</integer>\n</dict></plist>", 4, "<integer> '12abc' is not an integer"},
+        {"<dict>\n<key>a</key>\n<integer>12abc</integer>\n</dict></plist>", 4,
+         "<integer> '12abc' is not an integer"},
         {"<dict>\n<key>a</key><real>fast</real></dict></plist>", 3, "<real> 'fast' is not a number"},
         {"<dict>\n<key>a</key>\n</dict></plist>", 3, "key 'a' has no value"},
         {"<dict>\n<key>a</key><key>b</key><true/></dict></plist>", 3, "key 'a' has no value"},

@@ -50,7 +50,8 @@ std::optional<std::string> readRaw(const std::string& path, const std::string& k
     sqlite3_stmt* statement = nullptr;
     std::optional<std::string> value;
     if (sqlite3_open(path.c_str(), &db) == SQLITE_OK &&
-        sqlite3_prepare_v2(db, "SELECT value FROM data WHERE key = ?1", -1, &statement, nullptr) == SQLITE_OK &&
+        sqlite3_prepare_v2(db, "SELECT value FROM data WHERE key = ?1", -1, &statement, nullptr) ==
+            SQLITE_OK &&
         sqlite3_bind_text(statement, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
         sqlite3_step(statement) == SQLITE_ROW)
         value = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
@@ -214,16 +215,19 @@ TEST_F(UserDefaultTest, ProcessKilledBeforeFlushKeepsTheFlushedValues) {
 }
 
 // The child commits batches that set every key to the batch's text until it is
-// killed, most likely in the middle of a commit. The store must then hold exactly
-// one whole batch: the last acknowledged one, or the one after it.
+// killed. The parent kills it once a rollback journal shows a commit under way
+// (bounded waits, longer each round, so the kill lands early and late in the
+// commit). The store must then hold exactly one whole batch: the last acknowledged
+// one, or the one after it.
 TEST_F(UserDefaultTest, ProcessKilledDuringBigFlushesLeavesOneWholeBatch) {
     constexpr int kKeys = 2000;
     constexpr int kBatchesBeforeKill = 3;
     auto batchText = [](int batch) { return "batch " + std::to_string(batch) + std::string(48, '.'); };
     auto keyName = [](int index) { return "key" + std::to_string(index); };
 
+    const int extraWaits[] = {0, 100, 1000, 10000};
     int acknowledged = 0;
-    for (int round = 0; round < 3; ++round) {
+    for (int round = 0; round < static_cast<int>(std::size(extraWaits)); ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         int channel[2];
         ASSERT_EQ(pipe(channel), 0);
@@ -252,6 +256,10 @@ TEST_F(UserDefaultTest, ProcessKilledDuringBigFlushesLeavesOneWholeBatch) {
             acknowledged = batch;
             ++seen;
         }
+        for (int spin = 0; spin < 1000000 && !fs::exists(storePath() + "-journal"); ++spin) {
+        }
+        for (int spin = 0; spin < extraWaits[round]; ++spin)
+            (void)fs::exists(storePath() + "-journal");
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -281,7 +289,8 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndAFreshOneWorks) {
         writeFile(path + "-wal", "stale log");
     };
     auto wrongColumns = [](const std::string& path) {
-        executeRaw(path, "CREATE TABLE data (a TEXT, b TEXT, c TEXT); INSERT INTO data VALUES ('1', '2', '3')");
+        executeRaw(path,
+                   "CREATE TABLE data (a TEXT, b TEXT, c TEXT); INSERT INTO data VALUES ('1', '2', '3')");
     };
     auto otherTable = [](const std::string& path) {
         executeRaw(path, "CREATE TABLE profile (name TEXT); INSERT INTO profile VALUES ('someone')");
@@ -297,16 +306,41 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndAFreshOneWorks) {
             bytes[i] = '\x5a';
         writeFile(path, bytes);
     };
+    // Reads of the table still work; only the integrity check sees the index disagree.
+    auto staleIndex = [this](const std::string& path) {
+        UserDefault* store = UserDefault::getInstance();
+        for (int i = 0; i < 20; ++i)
+            store->setStringForKey("key" + std::to_string(100 + i), "value");
+        store->flush();
+        UserDefault::destroyInstance();
+        sqlite3* db = nullptr;
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_open(path.c_str(), &db);
+        sqlite3_prepare_v2(db, "SELECT rootpage FROM sqlite_master WHERE type = 'index'", -1, &statement,
+                           nullptr);
+        size_t page = sqlite3_step(statement) == SQLITE_ROW ? sqlite3_column_int(statement, 0) : 0;
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        ASSERT_GT(page, 1u);
+        std::string bytes = readFile(path);
+        size_t key = bytes.find("key110", (page - 1) * 4096);
+        ASSERT_LT(key, page * 4096);
+        bytes[key + 5] = 'x';
+        writeFile(path, bytes);
+    };
     struct Case {
         const char* name;
         std::function<void(const std::string&)> damage;
         const char* reason;
+        bool withLog; // A stale `-wal` file lies beside it.
     };
     const Case cases[] = {
-        {"garbage bytes", garbage, "file is not a database"},
-        {"wrong columns", wrongColumns, "wrong schema: table 'data' has columns (a TEXT, b TEXT, c TEXT)"},
-        {"another table", otherTable, "wrong schema: no table 'data' but a table 'profile'"},
-        {"broken pages", brokenPages, ""},
+        {"garbage bytes", garbage, "file is not a database", true},
+        {"wrong columns", wrongColumns, "wrong schema: table 'data' has columns (a TEXT, b TEXT, c TEXT)",
+         false},
+        {"another table", otherTable, "wrong schema: no table 'data' but a table 'profile'", false},
+        {"broken pages", brokenPages, "", false},
+        {"index out of step with the table", staleIndex, "integrity check failed: ", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -320,9 +354,10 @@ TEST_F(UserDefaultTest, DamagedStoreIsMovedAsideAndAFreshOneWorks) {
         EXPECT_EQ(m_log[0].rfind(expected, 0), 0u) << m_log[0];
         std::vector<std::string> movedAside = filesStartingWith("UserDefault.sqlite.damaged-");
         ASSERT_FALSE(movedAside.empty());
-        EXPECT_NE(m_log[0].find("moved it to '" + m_folder + movedAside[0] + "'"), std::string::npos) << m_log[0];
+        EXPECT_NE(m_log[0].find("moved it to '" + m_folder + movedAside[0] + "'"), std::string::npos)
+            << m_log[0];
         EXPECT_EQ(readFile(m_folder + movedAside[0]), damaged);
-        if (fs::exists(m_folder + movedAside[0] + "-wal")) {
+        if (c.withLog) {
             EXPECT_EQ(readFile(m_folder + movedAside[0] + "-wal"), "stale log");
         }
         EXPECT_FALSE(fs::exists(storePath() + "-wal"));
@@ -348,6 +383,16 @@ TEST_F(UserDefaultTest, DamagedStoresAreNeverOverwritten) {
         contents.push_back(readFile(m_folder + name).substr(0, 6));
     std::sort(contents.begin(), contents.end());
     EXPECT_EQ(contents, (std::vector<std::string>{"first ", "second"}));
+}
+
+TEST_F(UserDefaultTest, EmptyFileIsANewStoreNotADamagedOne) {
+    writeFile(storePath(), "");
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("coins", 3);
+    ASSERT_TRUE(store->flush());
+    EXPECT_EQ(reopen().getIntegerForKey("coins"), 3);
+    EXPECT_TRUE(m_log.empty());
+    EXPECT_TRUE(filesStartingWith("UserDefault.sqlite.damaged").empty());
 }
 
 TEST_F(UserDefaultTest, StoreThatCannotBeOpenedIsLeftAloneAndValuesStayInMemory) {

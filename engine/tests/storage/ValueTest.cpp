@@ -30,7 +30,8 @@ TEST(ValueTest, ScalarsConvertBetweenKinds) {
         {"64-bit integer clamps to int", Value(kBig), true, kIntMax, kBig, 5e9, "5000000000"},
         {"real truncates", Value(-1.9), true, -1, -1, -1.9, "-1.9"},
         {"real prints shortest", Value(0.1), true, 0, 0, 0.1, "0.1"},
-        {"huge real clamps", Value(1e300), true, kIntMax, std::numeric_limits<long long>::max(), 1e300, "1e+300"},
+        {"huge real clamps", Value(1e300), true, kIntMax, std::numeric_limits<long long>::max(), 1e300,
+         "1e+300"},
         {"zero real", Value(0.0), false, 0, 0, 0, "0"},
         {"numeric string", Value("12"), true, 12, 12, 12, "12"},
         {"blanks around a number", Value(" 7\n"), true, 7, 7, 7, " 7\n"},
@@ -66,7 +67,9 @@ TEST(ValueTest, OutOfRangeRealsStayDefined) {
 
 TEST(ValueTest, ContainersHoldTheirItemsAndOtherKindsReadEmpty) {
     ValueMap inner{{"x", Value(1.5)}};
-    Value map(ValueMap{{"name", Value("hero")}, {"inner", Value(inner)}, {"list", Value(ValueVector{Value(1), Value("two")})}});
+    Value map(ValueMap{{"name", Value("hero")},
+                       {"inner", Value(inner)},
+                       {"list", Value(ValueVector{Value(1), Value("two")})}});
     Value copy = map;
 
     ASSERT_EQ(copy.getType(), Value::Type::MAP);
