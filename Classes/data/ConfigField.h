@@ -12,8 +12,9 @@ enum class ConfigFieldKind {
     ScaledInt, // An integer multiplied by the loader's scale and truncated.
     String,
     IntList,
-    Point,     // A two-element integer array.
-    PointList, // A flat integer array x0, y0, x1, y1 ...
+    Point,      // A two-element integer array.
+    PointList,  // A flat integer array x0, y0, x1, y1 ...
+    StringList, // Top-level lists of names only; no record holds one.
 };
 
 template <class T> struct ConfigField {

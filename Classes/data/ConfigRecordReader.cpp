@@ -27,15 +27,20 @@ const char* ConfigRecordReader::describe(ConfigFieldKind kind) {
         return "an array of two integers";
     case ConfigFieldKind::PointList:
         return "an array of integers x0, y0, x1, y1 ...";
+    case ConfigFieldKind::StringList:
+        return "an array of strings";
     }
     return "a value";
 }
 
-void ConfigRecordReader::report(ConfigReadStatus status, int recordNumber, const char* key, ConfigFieldKind kind,
-                                bool isGate) {
+void ConfigRecordReader::report(ConfigReadStatus status, int recordNumber, const char* key,
+                                ConfigFieldKind kind, bool isGate) {
     if (status == ConfigReadStatus::Ok)
         return;
-    std::string where = m_fileName + ": record " + std::to_string(recordNumber) + ": key \"" + key + "\" ";
+    std::string where = m_fileName + ": ";
+    if (recordNumber > 0)
+        where += "record " + std::to_string(recordNumber) + ": ";
+    where += std::string("key \"") + key + "\" ";
     std::string problem;
     if (status == ConfigReadStatus::Missing)
         problem = "is missing";
@@ -47,9 +52,10 @@ void ConfigRecordReader::report(ConfigReadStatus status, int recordNumber, const
     if (isGate) {
         // The gate key decides whether the record exists at all: it is skipped, and the
         // ids of the records after it shift down by one.
-        std::string line = where + problem + "; the record is skipped";
+        std::string line =
+            where + problem + (m_gateFailureIsError ? "; nothing of it is used" : "; the record is skipped");
         kite::log("%s", line.c_str());
-        m_report.skipped.push_back(line);
+        (m_gateFailureIsError ? m_report.errors : m_report.skipped).push_back(line);
         return;
     }
     if (status == ConfigReadStatus::OddCount) {
@@ -73,7 +79,8 @@ ConfigReadStatus ConfigRecordReader::readInt(const rapidjson::Value& record, con
     return ConfigReadStatus::Ok;
 }
 
-ConfigReadStatus ConfigRecordReader::readString(const rapidjson::Value& record, const char* key, std::string& out) {
+ConfigReadStatus ConfigRecordReader::readString(const rapidjson::Value& record, const char* key,
+                                                std::string& out) {
     auto it = record.FindMember(key);
     if (it == record.MemberEnd())
         return ConfigReadStatus::Missing;
@@ -114,7 +121,8 @@ ConfigReadStatus ConfigRecordReader::readIntList(const rapidjson::Value& record,
     return ConfigReadStatus::Ok;
 }
 
-ConfigReadStatus ConfigRecordReader::readPoint(const rapidjson::Value& record, const char* key, kite::Vec2& out) {
+ConfigReadStatus ConfigRecordReader::readPoint(const rapidjson::Value& record, const char* key,
+                                               kite::Vec2& out) {
     auto it = record.FindMember(key);
     if (it == record.MemberEnd())
         return ConfigReadStatus::Missing;

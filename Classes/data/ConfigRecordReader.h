@@ -4,6 +4,7 @@
 #pragma once
 
 #include "data/ConfigField.h"
+#include "data/ConfigLoadReport.h"
 
 #include <rapidjson/document.h>
 
@@ -18,12 +19,6 @@ enum class ConfigReadStatus {
     OddCount, // A point list with an odd number of integers: read as empty.
 };
 
-// What went wrong while loading the config files, one line per problem, each naming the file.
-struct ConfigLoadReport {
-    std::vector<std::string> errors;  // Problems that must stop the launch.
-    std::vector<std::string> skipped; // Records skipped because their gate key failed.
-};
-
 class ConfigRecordReader {
 public:
     ConfigRecordReader(std::string fileName, float scale, ConfigLoadReport& report);
@@ -31,17 +26,25 @@ public:
     // Reads record number `recordNumber` (1-based) into `out`. Returns whether the gate key
     // (the last of `fields`) was read; a record whose gate key fails is meant to be skipped,
     // which is logged here. A failure of any other key is an error.
-    template <class T> bool read(const rapidjson::Value& record, int recordNumber, const ConfigFieldList<T>& fields, T& out);
+    template <class T>
+    bool read(const rapidjson::Value& record, int recordNumber, const ConfigFieldList<T>& fields, T& out);
 
     // Reports a problem of the file itself (not of one key) as an error.
     void fail(const std::string& message);
+    // Reports the outcome of reading one key; record number 0 names no record (top-level keys).
+    void report(ConfigReadStatus status, int recordNumber, const char* key, ConfigFieldKind kind,
+                bool isGate);
+    // For files of one object, whose gate key decides whether anything is used at all: a failed
+    // gate key is then an error rather than a skipped record.
+    void setGateFailureIsError(bool isError) { m_gateFailureIsError = isError; }
     const std::string& getFileName() const { return m_fileName; }
 
     // The field readers. Each returns `Ok` only when the key is present with the right type;
     // on any other status the output is left untouched.
     static ConfigReadStatus readInt(const rapidjson::Value& record, const char* key, int& out);
     static ConfigReadStatus readString(const rapidjson::Value& record, const char* key, std::string& out);
-    static ConfigReadStatus readIntList(const rapidjson::Value& record, const char* key, std::vector<int>& out);
+    static ConfigReadStatus readIntList(const rapidjson::Value& record, const char* key,
+                                        std::vector<int>& out);
     static ConfigReadStatus readPoint(const rapidjson::Value& record, const char* key, kite::Vec2& out);
     static ConfigReadStatus readPointList(const rapidjson::Value& record, const char* key,
                                           std::vector<kite::Vec2>& out);
@@ -62,12 +65,13 @@ public:
     static const char* describe(ConfigFieldKind kind);
 
 private:
-    template <class T> ConfigReadStatus readField(const rapidjson::Value& record, const ConfigField<T>& field, T& out) const;
-    void report(ConfigReadStatus status, int recordNumber, const char* key, ConfigFieldKind kind, bool isGate);
+    template <class T>
+    ConfigReadStatus readField(const rapidjson::Value& record, const ConfigField<T>& field, T& out) const;
 
     std::string m_fileName;
     float m_scale;
     ConfigLoadReport& m_report;
+    bool m_gateFailureIsError = false;
 };
 
 template <class T>
@@ -91,13 +95,15 @@ ConfigReadStatus ConfigRecordReader::readField(const rapidjson::Value& record, c
         return readPoint(record, field.key, out.*field.pointMember);
     case ConfigFieldKind::PointList:
         return readPointList(record, field.key, out.*field.pointListMember);
+    case ConfigFieldKind::StringList:
+        break;
     }
     return ConfigReadStatus::WrongType;
 }
 
 template <class T>
-bool ConfigRecordReader::read(const rapidjson::Value& record, int recordNumber, const ConfigFieldList<T>& fields,
-                              T& out) {
+bool ConfigRecordReader::read(const rapidjson::Value& record, int recordNumber,
+                              const ConfigFieldList<T>& fields, T& out) {
     bool gateRead = false;
     for (size_t i = 0; i < fields.size(); ++i) {
         bool isGate = i + 1 == fields.size();

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "data/ConfigField.h"
-#include "data/ConfigRecordReader.h"
+#include "data/ConfigLoadReport.h"
 #include "data/ConfigTables.h"
 #include "data/GameEnums.h"
 
@@ -18,6 +18,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+class ConfigRecordReader;
 
 class DataManager {
 public:
@@ -254,9 +256,10 @@ private:
 
     // Config helpers (DataManagerConfig.cpp).
     template <class T>
-    bool appendRecord(const rapidjson::Value& record, const ConfigFieldList<T>& fields, std::vector<T>& table);
+    bool appendRecord(const rapidjson::Value& record, const ConfigFieldList<T>& fields,
+                      std::vector<T>& table);
     bool parseConfigFile(const std::string& fileName, rapidjson::Document& document);
-    void checkTableSizes();
+    void checkTableSizes(const std::vector<std::string>& failedFiles);
     void recordCount(const std::string& fileName, int count);
 
     // Profile helpers (DataManagerProfile.cpp).
@@ -292,7 +295,6 @@ private:
     RankName m_rankName;
     ConfigLoadReport m_configReport;
     std::vector<std::pair<std::string, int>> m_recordCounts;
-    RecordReader m_activeReader = nullptr;
     ConfigRecordReader* m_recordReader = nullptr; // Set while one file is read.
     int m_recordNumber = 0;
 

@@ -1,13 +1,64 @@
-// Launch: design resolution, frame interval, first scene.
+// Launch: the coordinate system, resource folders, configuration and profile, then
+// the first scene. The host seeds the random stream (from the clock, or `--seed`).
 #include "ui/GameApp.h"
 
+#include "data/DataManager.h"
+#include "data/GlobalSizes.h"
+
 #include "kite/Director.h"
+#include "kite/EventDispatcher.h"
+#include "kite/FileUtils.h"
+#include "kite/Log.h"
+#include "kite/RunReport.h"
 #include "kite/Scene.h"
+
+namespace {
+
+// Searched in this order after the assets root's own names.
+const char* const kSearchFolders[] = {"particle", "warning", "menu2", "effect", "gift", "fighters"};
+
+// Loads configuration and profile; false when the configuration is broken.
+bool loadGameData() {
+    DataManager* data = DataManager::getInstance();
+    bool ok = data->loadInitPara();
+    ok = data->loadConfigFiles() && ok;
+    if (!ok) {
+        kite::log("GameApp: the configuration is broken; the game cannot start:");
+        for (const std::string& error : data->getConfigErrors())
+            kite::log("  %s", error.c_str());
+        return false;
+    }
+    data->loadUserFile();
+    data->setTollgateLateset();
+    return true;
+}
+
+// The data layer reaches the screen only through these seams.
+void connectDataSeams() {
+    DataManager* data = DataManager::getInstance();
+    data->setCustomEventSender([](const std::string& name) {
+        kite::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
+    });
+    data->setPopSceneHandler([] { kite::Director::getInstance()->popScene(); });
+}
+
+} // namespace
 
 bool GameApp::applicationDidFinishLaunching() {
     kite::Director* director = kite::Director::getInstance();
-    director->setDesignResolutionSize(480, 800, kite::ResolutionPolicy::FIXED_WIDTH);
+    director->setDesignResolutionSize(g_designResolution.width, g_designResolution.height,
+                                      kite::ResolutionPolicy::FIXED_WIDTH);
+    for (const char* folder : kSearchFolders)
+        kite::FileUtils::getInstance()->addSearchPath(folder);
+    g_visibleSize = director->getVisibleSize();
+    g_velocitySacle = g_visibleSize.height / 1920.0f;
     director->setAnimationInterval(1.0 / 60.0);
+
+    if (!loadGameData())
+        return false;
+    connectDataSeams();
+    kite::log("%s", kite::FileUtils::getInstance()->getWritablePath().c_str());
+
     kite::Scene* scene = kite::Scene::create();
     if (!scene)
         return false;
@@ -24,5 +75,11 @@ void GameApp::applicationWillEnterForeground() {
 }
 
 void GameApp::describeRun(kite::RunReport& report) const {
-    (void)report;
+    DataManager* data = DataManager::getInstance();
+    kite::RunReport& records = report.object("config_records");
+    for (const auto& [table, count] : data->getConfigRecordCounts())
+        records.set(table, count);
+    kite::RunReport& profile = report.object("profile");
+    for (const auto& [key, value] : data->getProfileSummary())
+        profile.set(key, value);
 }

@@ -1,0 +1,289 @@
+// The numbers of a run: stock, score and kill gold, upgrades, the level being played and the
+// per-battle counters, with the quest checks each change triggers.
+#include "data/DataManager.h"
+
+#include "data/GlobalSizes.h"
+
+#include "kite/Log.h"
+
+#include <cmath>
+
+namespace {
+
+// A single gold gain from this amount on (card prizes, rewards) is not battle income.
+constexpr int kBattleGoldLimit = 500;
+// `addBomb` with this amount is the tutorial's gift: one bomb, no quest.
+constexpr int kTutorialGiftBomb = 1000;
+constexpr int kQuestFirstUpgrade = 24;
+constexpr int kQuestFirstBombUse = 25;
+constexpr int kQuestFirstBombGain = 26;
+constexpr int kQuestFirstLifeGain = 27;
+constexpr int kQuestBombStock = 28;
+constexpr int kQuestLifeStock = 29;
+constexpr int kQuestBombsInBattle = 30;
+constexpr int kQuestRevivesInBattle = 31;
+
+// ceil(float(base x factor)), the rounding of every percent bonus on gold and score.
+int roundUp(double product) {
+    return static_cast<int>(std::ceil(static_cast<float>(product)));
+}
+
+} // namespace
+
+// ---- Stock and score --------------------------------------------------------------------
+
+void DataManager::addGold(int amount) {
+    m_gold += amount;
+    if (amount < kBattleGoldLimit)
+        m_goldPerT += amount;
+    checkGoldQuests();
+}
+
+void DataManager::addBomb(int amount) {
+    if (amount == kTutorialGiftBomb) {
+        m_bomb += 1;
+        return;
+    }
+    m_bomb += amount;
+    if (const QuestAttribute* q = quest(kQuestBombStock))
+        completeIf(kQuestBombStock, m_bomb >= q->index1);
+    checkFirstAction(kQuestFirstBombGain);
+}
+
+void DataManager::subBomb(int n) {
+    m_bomb -= n;
+    addBombUse(n);
+    checkFirstAction(kQuestFirstBombUse);
+}
+
+void DataManager::addBombUse(int n) {
+    m_bombUse += n;
+    if (const QuestAttribute* q = quest(kQuestBombsInBattle))
+        completeIf(kQuestBombsInBattle, m_bombUse >= q->index1);
+}
+
+void DataManager::addRebornUse(int n) {
+    m_rebornUse += n;
+    if (const QuestAttribute* q = quest(kQuestRevivesInBattle))
+        completeIf(kQuestRevivesInBattle, m_rebornUse > q->index1);
+}
+
+void DataManager::subShield(int n) {
+    m_shield -= n;
+    resetShieldHP();
+}
+
+void DataManager::resetShieldHP() {
+    const HeroAttributes* hero = selectedHero();
+    m_shieldHP = (hero ? hero->shield_base : 0) + getStrongValue(kStrongShield);
+}
+
+bool DataManager::subShieldHP(int damage) {
+    m_shieldHP -= damage;
+    return m_shieldHP < 1;
+}
+
+void DataManager::addLife(int n) {
+    m_life += n;
+    if (const QuestAttribute* q = quest(kQuestLifeStock))
+        completeIf(kQuestLifeStock, m_life >= q->index1);
+    checkFirstAction(kQuestFirstLifeGain);
+}
+
+bool DataManager::subLife(int n) {
+    if (m_life < n)
+        return true;
+    m_life -= n;
+    return false;
+}
+
+void DataManager::addScoreType(int kind) {
+    float ratio = static_cast<float>(getScoreRatioPerWave() / 100.0);
+    int points = 0;
+    switch (kind) {
+    case kPlaneSmall:
+        points = static_cast<int>(std::ceil(static_cast<float>(m_para.small_score) * ratio));
+        break;
+    case kPlaneMiddle:
+        points = static_cast<int>(std::ceil(static_cast<float>(m_para.middle_score) * ratio));
+        break;
+    case kPlaneLarge:
+        points = static_cast<int>(std::ceil(static_cast<float>(m_para.large_score) * ratio));
+        break;
+    case 5: // A gold crystal collected: no wave ratio.
+        points = m_para.gold_score;
+        break;
+    default:
+        break;
+    }
+    m_score += points;
+    m_scorePerT += points;
+    checkScoreQuests();
+}
+
+void DataManager::addKillNum(int n) {
+    m_killNum += n;
+    m_killNumTotal += n;
+    checkKillQuests();
+}
+
+int DataManager::getKillGold(int gold) const {
+    return roundUp(gold * ((getStrongValue(kStrongGold) + 100) / 100.0));
+}
+
+int DataManager::getKillGold(PlaneSize size) const {
+    int base = 0;
+    if (size == kPlaneSmall)
+        base = m_para.small_gold;
+    else if (size == kPlaneMiddle)
+        base = m_para.middle_gold;
+    else if (size == kPlaneLarge)
+        base = m_para.large_gold;
+    return getKillGold(base);
+}
+
+// ---- Upgrades ---------------------------------------------------------------------------
+
+HeroAttributes* DataManager::selectedHero() {
+    if (m_heroIndex < 1 || m_heroIndex > static_cast<int>(g_heroAttributes.size()))
+        return nullptr;
+    return &g_heroAttributes[static_cast<size_t>(m_heroIndex - 1)];
+}
+
+const HeroAttributes* DataManager::selectedHero() const {
+    return const_cast<DataManager*>(this)->selectedHero();
+}
+
+const std::vector<int>* DataManager::strongTable(StrongID id) const {
+    switch (id) {
+    case kStrongGold:
+        return &m_para.gold_per_level;
+    case kStrongPower:
+        return &m_para.power_per_level;
+    case kStrongWing:
+        return &m_para.wing_per_level;
+    case kStrongShield:
+        return &m_para.shield_per_level;
+    case kStrongBomb:
+        return &m_para.bomb_per_level;
+    case kStrongCrazy:
+        return &m_para.crazy_per_level;
+    }
+    return nullptr;
+}
+
+int DataManager::getStrongLevel(StrongID id) const {
+    const HeroAttributes* hero = selectedHero();
+    if (!hero || id < 0 || id >= static_cast<int>(hero->strongLevels.size()))
+        return 0;
+    return hero->strongLevels[static_cast<size_t>(id)];
+}
+
+int DataManager::getStrongNum(StrongID id, int level) const {
+    const std::vector<int>* table = strongTable(id);
+    if (!table || level < 1 || level > static_cast<int>(table->size()))
+        return 0;
+    return (*table)[static_cast<size_t>(level - 1)];
+}
+
+int DataManager::getStrongValue(StrongID id) const {
+    return getStrongNum(id, getStrongLevel(id));
+}
+
+int DataManager::getStrongGold(int level) const {
+    const std::vector<int>& prices = m_para.strong_gold_per_level;
+    if (level < 1 || level > static_cast<int>(prices.size()))
+        return 0;
+    return prices[static_cast<size_t>(level - 1)];
+}
+
+bool DataManager::strongLevel(StrongID id, int level) {
+    HeroAttributes* hero = selectedHero();
+    if (!hero || !strongTable(id) || level < 1 || level > kStrongMaxLevel || m_gold < getStrongGold(level))
+        return false;
+    if (hero->strongLevels.size() < static_cast<size_t>(kStrongKindCount))
+        hero->strongLevels.resize(static_cast<size_t>(kStrongKindCount), 0);
+    int& current = hero->strongLevels[static_cast<size_t>(id)];
+    if (current >= kStrongMaxLevel)
+        return false;
+    m_gold -= getStrongGold(level);
+    current += 1;
+    checkFirstAction(kQuestFirstUpgrade);
+    checkStrongUp(id);
+    checkAllStrongUp();
+    checkAllPlaneAllStrongUp();
+    return true;
+}
+
+int DataManager::getBombPower() const {
+    const HeroAttributes* hero = selectedHero();
+    int base = hero ? hero->bomb_base : 0;
+    return static_cast<int>(base * (getStrongValue(kStrongBomb) / 100.0 + 1));
+}
+
+int DataManager::getCrazyTime() const {
+    const HeroAttributes* hero = selectedHero();
+    return (hero ? hero->crazy_base : 0) + getStrongValue(kStrongCrazy);
+}
+
+// ---- Levels, modes and the battle ---------------------------------------------------------
+
+void DataManager::setTollgate(int n) {
+    if (n < 1 || n > static_cast<int>(g_tollgate.size()))
+        return;
+    m_tollgateIndex = n;
+    m_currentTollgate = g_tollgate[static_cast<size_t>(n - 1)];
+}
+
+void DataManager::setTollgateLateset() {
+    int count = static_cast<int>(g_tollgate.size());
+    if (count == 0)
+        return;
+    setTollgate(m_clearCount < count ? m_clearCount + 1 : 1);
+}
+
+void DataManager::nextTollgate() {
+    if (m_tollgateIndex < static_cast<int>(g_tollgate.size()))
+        setTollgate(m_tollgateIndex + 1);
+}
+
+void DataManager::addClearCount(int n) {
+    if (m_clearCount + n <= static_cast<int>(g_tollgate.size()))
+        m_clearCount += n;
+}
+
+void DataManager::setHeroIndex(int index) {
+    if (index < 1 || index > static_cast<int>(g_heroAttributes.size())) {
+        kite::log("DataManager: hero %d does not exist; hero %d stays selected", index, m_heroIndex);
+        return;
+    }
+    m_heroIndex = index;
+}
+
+int DataManager::getHpRatioPerWave() const {
+    return m_waveCount == 0 ? 100 : m_para.hp_ratio_wave * m_waveCount;
+}
+
+int DataManager::getScoreRatioPerWave() const {
+    return m_waveCount == 0 ? 100 : m_para.score_ratio_wave * m_waveCount;
+}
+
+int DataManager::getHighScore() {
+    if (m_distInInfi > m_highScore)
+        m_highScore = m_distInInfi;
+    return m_highScore;
+}
+
+void DataManager::resetTollgateData() {
+    m_enemyNum = 0;
+    m_killNum = 0;
+    m_bombUse = 0;
+    m_rebornUse = 0;
+    resetShieldHP();
+    m_hurtState = false;
+    m_goldPerT = 0;
+    m_scorePerT = 0;
+    m_distInInfi = 0;
+    m_waveCount = 0;
+    m_battleBgSpeed = 1;
+}

@@ -1,0 +1,106 @@
+// The player profile in the engine's key-value store: every key, its default, and the
+// reading of damaged values (logged, then read as the nearest valid value).
+#include "data/DataManager.h"
+
+#include "data/DigitString.h"
+
+#include "kite/Log.h"
+#include "kite/UserDefault.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace {
+
+const char* const kQuestStatesKey = "questStates";
+const char* const kUserNameKey = "userName";
+constexpr int kLastGuideStep = 16; // The tutorial is over.
+constexpr int kMaxQuestState = 2;
+
+} // namespace
+
+std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
+    int heroCount = std::max(1, static_cast<int>(g_heroAttributes.size()));
+    int levelCount = static_cast<int>(g_tollgate.size());
+    // In the order of the save file; the stock defaults come from the parameters.
+    return {
+        {"score", &DataManager::m_score, 0, 0, INT_MAX},
+        {"gold", &DataManager::m_gold, 0, 0, INT_MAX},
+        {"bomb", &DataManager::m_bomb, m_para.bomb, 0, INT_MAX},
+        {"life", &DataManager::m_life, m_para.life, 0, INT_MAX},
+        {"shield", &DataManager::m_shield, m_para.shield, 0, INT_MAX},
+        {"heroIndex", &DataManager::m_heroIndex, 1, 1, heroCount},
+        {"clearCount", &DataManager::m_clearCount, 0, 0, levelCount},
+        {"killNumTotal", &DataManager::m_killNumTotal, 0, 0, INT_MAX},
+        {"winCount", &DataManager::m_winCount, 0, 0, INT_MAX},
+        {"clearQuestNum", &DataManager::m_questClearCount, 0, 0, INT_MAX},
+        {"signMonth", &DataManager::m_signMonth, 0, 0, 12},
+        {"signDay", &DataManager::m_signDay, 0, 0, 31},
+        {"signCount", &DataManager::m_signCount, 0, 0, kSignDays},
+        {"logMonth", &DataManager::m_logMonth, 0, 0, 12},
+        {"logDay", &DataManager::m_logDay, 0, 0, 31},
+        {"highScore", &DataManager::m_highScore, 0, 0, INT_MAX},
+        {"guideIndex", &DataManager::m_guideIndex, 1, 1, kLastGuideStep},
+    };
+}
+
+std::string DataManager::heroKey(const HeroAttributes& hero) {
+    return "Hero" + std::to_string(hero.id);
+}
+
+namespace {
+
+// A stored digit string, or its default; a damaged one is logged and read as `DigitString` says.
+std::vector<int> readDigitKey(const std::string& key, int count, int maxValue) {
+    std::string text = kite::UserDefault::getInstance()->getStringForKey(key, std::string(count, '0'));
+    DigitStringRead read = DigitString::parse(text, count, maxValue);
+    if (read.damaged)
+        kite::log("save: key \"%s\" holds \"%s\", not %d digits 0-%d; read as \"%s\"", key.c_str(),
+                  text.c_str(), count, maxValue, DigitString::format(read.values).c_str());
+    return read.values;
+}
+
+} // namespace
+
+void DataManager::loadUserFile() {
+    m_gameMute = false;
+    m_systemMute = false;
+    m_bornState = false;
+
+    kite::UserDefault* store = kite::UserDefault::getInstance();
+    for (const IntKey& entry : profileIntKeys()) {
+        int value = store->getIntegerForKey(entry.key, entry.defaultValue);
+        int clamped = std::clamp(value, entry.minValue, std::max(entry.minValue, entry.maxValue));
+        if (clamped != value)
+            kite::log("save: key \"%s\" holds %d, outside %d to %d; read as %d", entry.key, value,
+                      entry.minValue, entry.maxValue, clamped);
+        this->*entry.member = clamped;
+    }
+    m_userName = store->getStringForKey(kUserNameKey, "");
+    for (HeroAttributes& hero : g_heroAttributes)
+        hero.strongLevels = readDigitKey(heroKey(hero), kStrongKindCount, kStrongMaxLevel);
+    resetShieldHP();
+    m_questStates = readDigitKey(kQuestStatesKey, kQuestCount, kMaxQuestState);
+}
+
+bool DataManager::writeUserFile() {
+    kite::UserDefault* store = kite::UserDefault::getInstance();
+    for (const IntKey& entry : profileIntKeys())
+        store->setIntegerForKey(entry.key, this->*entry.member);
+    store->setStringForKey(kUserNameKey, m_userName);
+    for (const HeroAttributes& hero : g_heroAttributes)
+        store->setStringForKey(heroKey(hero), DigitString::format(hero.strongLevels));
+    store->setStringForKey(kQuestStatesKey, DigitString::format(m_questStates));
+    return store->flush();
+}
+
+std::vector<std::pair<std::string, std::string>> DataManager::getProfileSummary() const {
+    std::vector<std::pair<std::string, std::string>> summary;
+    for (const IntKey& entry : profileIntKeys())
+        summary.emplace_back(entry.key, std::to_string(this->*entry.member));
+    summary.emplace_back(kUserNameKey, m_userName);
+    for (const HeroAttributes& hero : g_heroAttributes)
+        summary.emplace_back(heroKey(hero), DigitString::format(hero.strongLevels));
+    summary.emplace_back(kQuestStatesKey, DigitString::format(m_questStates));
+    return summary;
+}

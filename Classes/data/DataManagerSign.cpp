@@ -1,0 +1,77 @@
+// The daily sign-in: today's check, the length of the series, and signing with its reward.
+// Dates are local time from the engine's clock.
+#include "data/DataManager.h"
+
+#include "data/SignCalendar.h"
+
+#include "kite/Clock.h"
+#include "kite/Log.h"
+
+#include <algorithm>
+
+namespace {
+
+// The count shown before signing stops at 7, the count after signing at 8, so every day
+// after the eighth in a row pays the eighth day's reward again.
+constexpr int kShownSeriesCap = 7;
+
+} // namespace
+
+void DataManager::getCurrentTime(int& month, int& day, int& hour) const {
+    kite::LocalTime now = kite::Clock::getInstance().localTime();
+    month = now.month;
+    day = now.day;
+    hour = now.hour;
+}
+
+bool DataManager::checkFirstSign() {
+    int month = 0, day = 0, hour = 0;
+    getCurrentTime(month, day, hour);
+    if (month != m_logMonth || day != m_logDay) {
+        m_logMonth = month;
+        m_logDay = day;
+    }
+    if (m_signMonth == month && m_signDay == day) {
+        m_signState = 1;
+        return false;
+    }
+    m_signState = 0;
+    return true;
+}
+
+int DataManager::getSignCount() {
+    if (m_signState == 1)
+        return m_signCount;
+    kite::LocalTime now = kite::Clock::getInstance().localTime();
+    if (!SignCalendar::continuesSeries(now.day, now.year, m_signMonth, m_signDay))
+        m_signCount = 0;
+    m_signCount = std::min(m_signCount, kShownSeriesCap);
+    return m_signCount;
+}
+
+void DataManager::sign() {
+    int month = 0, day = 0, hour = 0;
+    getCurrentTime(month, day, hour);
+    m_signMonth = month;
+    m_signDay = day;
+    m_signCount = std::min(m_signCount + 1, static_cast<int>(kSignDays));
+    m_signState = 1;
+
+    if (m_signCount > static_cast<int>(g_signAttributes.size())) {
+        kite::log("DataManager: config/Sign.json has no day %d; nothing is paid", m_signCount);
+    } else {
+        // Each day pays its own kinds, every amount doubled, through the stock operations so
+        // that their quests run.
+        const SignAttribute& reward = g_signAttributes[static_cast<size_t>(m_signCount - 1)];
+        bool all = m_signCount >= 7;
+        if (m_signCount <= 2 || all)
+            addGold(reward.gold * 2);
+        if (m_signCount == 6 || all)
+            addBomb(reward.bomb * 2);
+        if (m_signCount == 5 || all)
+            addLife(reward.life * 2);
+        if (m_signCount == 3 || m_signCount == 4 || all)
+            addShield(reward.shield * 2);
+    }
+    writeUserFile();
+}
