@@ -1,11 +1,32 @@
-// skyraid: the desktop host. Parses the flags and runs the game headless (or, once
-// a window host exists, in a window).
+// skyraid: the desktop host. Parses the flags, then runs the game in a window, or
+// headless when asked to or when no window can be opened.
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "WindowHost.h"
+
+#include "kite/AudioEngine.h"
+#include "kite/Log.h"
 
 #include "ui/GameApp.h"
 
 #include <cstdio>
+
+namespace {
+
+int runGame(HostOptions& options, kite::Application& app) {
+    if (!options.headless) {
+        std::string error;
+        if (std::unique_ptr<WindowHost> window = WindowHost::open(app, error))
+            return window->run(options);
+        kite::log("skyraid: no window (%s); running headless", error.c_str());
+        options.headless = true;
+    }
+    // Headless runs never make sound.
+    kite::AudioEngine::useSilentBackend();
+    return runHeadless(options, app);
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     HostOptions options;
@@ -18,6 +39,11 @@ int main(int argc, char** argv) {
         std::fputs(hostUsage(), stdout);
         return 0;
     }
-    GameApp app;
-    return runHeadless(options, app);
+    int status;
+    {
+        GameApp app;
+        status = runGame(options, app);
+    }
+    kite::AudioEngine::destroyInstance();
+    return status;
 }

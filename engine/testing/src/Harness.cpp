@@ -1,6 +1,7 @@
 // The harness drives the real director; only time and input are injected.
 #include "kite/testing/Harness.h"
 
+#include "kite/AudioEngine.h"
 #include "kite/AutoreleasePool.h"
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
@@ -57,6 +58,7 @@ size_t LogCapture::count(const std::string& text) const {
 Harness::Harness(const HarnessOptions& options) {
     Director::destroyInstance();
     UserDefault::destroyInstance();
+    AudioEngine::destroyInstance(); // Each test starts with an empty sound record.
     FileUtils* files = FileUtils::getInstance();
     files->setWritablePath(m_dataDir.path());
     if (!options.assetsRoot.empty())
@@ -72,6 +74,7 @@ Harness::Harness(const HarnessOptions& options) {
 Harness::~Harness() {
     Director::destroyInstance();
     UserDefault::destroyInstance();
+    AudioEngine::destroyInstance();
     FileUtils::destroyInstance();
 }
 

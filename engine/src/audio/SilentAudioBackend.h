@@ -1,0 +1,44 @@
+// The backend with no device: it records every call in order and keeps just enough
+// state to answer the one query (is the music playing).
+#pragma once
+
+#include "audio/AudioBackend.h"
+
+namespace kite {
+
+class SilentAudioBackend : public AudioBackend {
+public:
+    const char* name() const override { return "silent"; }
+
+    void preloadMusic(const std::string& file) override;
+    void playMusic(const std::string& file, bool loop) override;
+    void stopMusic(bool releaseData) override;
+    void pauseMusic() override;
+    void resumeMusic() override;
+    // Nothing is ever heard, so a piece played once plays until it is stopped.
+    bool isMusicPlaying() const override { return m_musicPlaying; }
+    void setMusicVolume(float volume) override;
+
+    // Ids count up from 1 and are never reused.
+    unsigned playEffect(const EffectRequest& request) override;
+    void stopEffect(unsigned id) override;
+    void pauseEffect(unsigned id) override;
+    void resumeEffect(unsigned id) override;
+    void stopAllEffects() override;
+    void pauseAllEffects() override;
+    void resumeAllEffects() override;
+    void preloadEffect(const std::string& file) override;
+    void unloadEffect(const std::string& file) override;
+    void setEffectsVolume(float volume) override;
+
+    std::vector<AudioCall>* recordedCalls() override { return &m_calls; }
+
+private:
+    AudioCall& record(const char* what, const std::string& file = std::string());
+
+    std::vector<AudioCall> m_calls;
+    bool m_musicPlaying = false;
+    unsigned m_lastEffectId = 0;
+};
+
+} // namespace kite

@@ -1,0 +1,65 @@
+// The desktop window's input: SDL events in, touches, keys and virtual-drag
+// directions out, all handed to the director's event dispatcher.
+#pragma once
+
+#include "kite/VirtualDrag.h"
+
+#include <SDL.h>
+
+#include <functional>
+#include <map>
+
+namespace kite {
+
+class EventDispatcher;
+
+class WindowInput {
+public:
+    explicit WindowInput(SDL_Window* window) : m_window(window) {}
+    ~WindowInput();
+    WindowInput(const WindowInput&) = delete;
+    WindowInput& operator=(const WindowInput&) = delete;
+
+    // Handles mouse, touch, keyboard and controller events; ignores the rest.
+    void handle(const SDL_Event& event);
+    // Lets go of every button, key and finger (the window lost focus): touches in
+    // progress are cancelled, so nothing stays pressed while the window is away.
+    void releaseAll();
+    void stepVirtualDrag();
+    Vec2 windowPointToDesign(const Vec2& windowPoint) const;
+    VirtualDrag& virtualDrag() { return m_drag; }
+
+    std::function<void()> onToggleFullscreen;
+    std::function<void()> onScreenshotKey;
+
+private:
+    void handleMouseButton(const SDL_MouseButtonEvent& button, bool down);
+    void handleMouseMotion(const SDL_MouseMotionEvent& motion);
+    void handleFinger(const SDL_TouchFingerEvent& finger);
+    void handleKey(const SDL_KeyboardEvent& key, bool down);
+    void handleControllerButton(const SDL_ControllerButtonEvent& button, bool down);
+    void handleControllerAxis(const SDL_ControllerAxisEvent& axis);
+    void addController(int deviceIndex);
+    void removeController(SDL_JoystickID id);
+    void updateDragDirection();
+    Vec2 pixelPointToDesign(float x, float y) const;
+    // The lowest id no finger down holds, from 1 (0 is the mouse).
+    int freeFingerId() const;
+
+    SDL_Window* m_window;
+    bool m_mouseDown = false;
+    Vec2 m_mouseLocation; // Design units.
+    struct Finger {
+        int id;
+        Vec2 location;
+    };
+    std::map<SDL_FingerID, Finger> m_fingers;
+    // Held directions, one bit each, per source.
+    unsigned m_keyDirections = 0;
+    unsigned m_padDirections = 0;
+    Vec2 m_stick; // Left stick past its dead zone; right and up positive.
+    std::map<SDL_JoystickID, SDL_GameController*> m_controllers;
+    VirtualDrag m_drag;
+};
+
+} // namespace kite

@@ -1,0 +1,48 @@
+# Runs skyraid as a program around its window host.
+#   MODE=window:    under Xvfb it opens a window, runs the asked frames and writes the
+#                   same report as a headless run with the same seed.
+#   MODE=nodisplay: with no display it says so and falls back to a headless run.
+function(run_skyraid out_var)
+  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "skyraid exited with ${rc}:\n${out}${err}")
+  endif()
+  set(${out_var} "${out}${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_frames report expected)
+  file(READ ${report} json)
+  string(JSON frames GET "${json}" frames)
+  if(NOT frames EQUAL ${expected})
+    message(FATAL_ERROR "expected ${expected} frames: ${json}")
+  endif()
+endfunction()
+
+set(common --frames 90 --seed 7 --mute)
+file(REMOVE_RECURSE ${WORK})
+if(MODE STREQUAL "window")
+  run_skyraid(log ${XVFB_RUN} -a -s "-screen 0 480x800x24 -noreset"
+              ${SKYRAID} ${common} --data-dir ${WORK}/data-w --report ${WORK}/window.json)
+  if(NOT log MATCHES "skyraid: window 480x800, OpenGL ES 2.0" OR log MATCHES "running headless")
+    message(FATAL_ERROR "no GLES window was opened:\n${log}")
+  endif()
+  if(NOT log MATCHES "sound silent")
+    message(FATAL_ERROR "--mute did not keep the sound off:\n${log}")
+  endif()
+  expect_frames(${WORK}/window.json 90)
+  run_skyraid(log ${SKYRAID} --headless ${common} --data-dir ${WORK}/data-h --report ${WORK}/headless.json)
+  file(READ ${WORK}/window.json windowed)
+  file(READ ${WORK}/headless.json headless)
+  if(NOT windowed STREQUAL headless)
+    message(FATAL_ERROR "one seed, two hosts, two games:\nwindow: ${windowed}\nheadless: ${headless}")
+  endif()
+elseif(MODE STREQUAL "nodisplay")
+  run_skyraid(log ${CMAKE_COMMAND} -E env --unset=DISPLAY --unset=WAYLAND_DISPLAY
+              ${SKYRAID} --frames 30 --seed 7 --data-dir ${WORK}/data --report ${WORK}/fallback.json)
+  if(NOT log MATCHES "no window \\(.*\\); running headless")
+    message(FATAL_ERROR "the fallback was not logged:\n${log}")
+  endif()
+  expect_frames(${WORK}/fallback.json 30)
+else()
+  message(FATAL_ERROR "unknown MODE '${MODE}'")
+endif()
