@@ -2,6 +2,7 @@
 #include "HostSession.h"
 
 #include "kite/Application.h"
+#include "kite/Device.h"
 #include "kite/Director.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
@@ -65,6 +66,9 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
     files->setAssetsRoot(findAssetsRoot(m_options));
     if (!m_options.dataDir.empty())
         files->setWritablePath(m_options.dataDir);
+
+    // What the game's bridge reports as the platform's sound setting.
+    kite::Device::setSoundEnabled(!m_options.mute);
 
     m_seed = m_options.hasSeed ? m_options.seed : static_cast<long long>(std::time(nullptr));
     kite::Random::getInstance().setSeed(m_seed);
