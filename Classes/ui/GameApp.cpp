@@ -5,6 +5,7 @@
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 
+#include "kite/AudioEngine.h"
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
 #include "kite/FileUtils.h"
