@@ -1,27 +1,60 @@
 // The headless host: a portrait phone-sized frame, stepped until the budget is spent.
+// Frames are drawn through EGL only when a screenshot is asked for; otherwise the
+// null backend keeps runs free of any graphics.
 #include "HeadlessHost.h"
 
 #include "HostSession.h"
 
+#include "kite/Director.h"
+#include "kite/GLES2Backend.h"
+#include "kite/HeadlessGL.h"
+#include "kite/Image.h"
 #include "kite/Log.h"
+#include "kite/Renderer.h"
+
+#include <memory>
 
 namespace {
-constexpr float kHeadlessFrameWidth = 480;
-constexpr float kHeadlessFrameHeight = 800;
+
+constexpr int kHeadlessFrameWidth = 480;
+constexpr int kHeadlessFrameHeight = 800;
+
+// Makes the offscreen context and gives the director a GLES2 backend drawing into it.
+std::unique_ptr<kite::HeadlessGL> startDrawing(std::string& error) {
+    std::unique_ptr<kite::HeadlessGL> gl =
+        kite::HeadlessGL::create(kHeadlessFrameWidth, kHeadlessFrameHeight, &error);
+    if (!gl)
+        return nullptr;
+    std::unique_ptr<kite::RenderBackend> backend = kite::createGLES2Backend(&error);
+    if (!backend)
+        return nullptr;
+    kite::Director::getInstance()->getRenderer()->setBackend(std::move(backend));
+    return gl;
+}
+
+int fail(const std::string& error) {
+    kite::log("skyraid: %s", error.c_str());
+    return 1;
+}
+
 } // namespace
 
 int runHeadless(const HostOptions& options, kite::Application& app) {
-    HostSession session(options, app);
     std::string error;
-    if (!session.launch(kHeadlessFrameWidth, kHeadlessFrameHeight, error)) {
-        kite::log("skyraid: %s", error.c_str());
-        return 1;
-    }
+    // Declared before the session: the director (and its GL backend) ends first.
+    std::unique_ptr<kite::HeadlessGL> gl;
+    if (!options.screenshotPath.empty() && !(gl = startDrawing(error)))
+        return fail("cannot draw headless for the screenshot: " + error);
+
+    HostSession session(options, app);
+    if (!session.launch(kHeadlessFrameWidth, kHeadlessFrameHeight, error))
+        return fail(error);
     while (session.tick()) {
     }
-    if (!session.writeReport(error)) {
-        kite::log("skyraid: %s", error.c_str());
-        return 1;
-    }
+    if (gl && !kite::writePNG(options.screenshotPath,
+                              kite::Director::getInstance()->getRenderer()->readFrame(), &error))
+        return fail(error);
+    if (!session.writeReport(error))
+        return fail(error);
     return 0;
 }

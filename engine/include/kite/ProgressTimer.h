@@ -1,5 +1,5 @@
 // A node that shows part of a sprite: a radial sweep or a bar, by percentage (0-100).
-// This holds the state only; a drawing backend reads it to build the visible shape.
+// Its `draw` hands the visible part to the renderer as quads (see ProgressTimerShape).
 #pragma once
 
 #include "kite/Node.h"
@@ -45,6 +45,9 @@ public:
 
     // Bumped by every change of the shown shape, so a backend knows to rebuild it.
     unsigned getShapeGeneration() const { return m_shapeGeneration; }
+
+    // The visible part of the sprite's picture, over this node's content size.
+    void draw(Renderer* renderer, const AffineTransform& transform) override;
 
 private:
     void shapeChanged() { ++m_shapeGeneration; }

@@ -21,13 +21,26 @@ struct QuadVertex {
     Color4B color;
 };
 
-// Corners in the order bottom-left, bottom-right, top-left, top-right.
+// Corners in the order bottom-left, bottom-right, top-left, top-right. A quad is drawn
+// as the triangles (BL, BR, TL) and (TL, BR, TR), so a triangle is a quad whose last
+// two corners are equal.
 struct Quad {
     QuadVertex corners[4];
 };
 
+// RGBA pixels, 4 bytes each, top row first.
+struct FrameCapture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint8_t> pixels;
+
+    bool isValid() const { return width > 0 && height > 0 && pixels.size() == size_t(width) * height * 4; }
+    // `x` from the left, `y` from the top, in pixels; transparent black outside.
+    Color4B pixelAt(int x, int y) const;
+};
+
 struct RenderCommand {
-    enum class Kind { QUADS, CUSTOM };
+    enum class Kind { QUADS, CUSTOM, STENCIL_CLIP, SCISSOR_CLIP };
     Kind kind = Kind::QUADS;
     float globalZ = 0;
     // QUADS: `texture` nullptr draws solid colour.
@@ -37,35 +50,74 @@ struct RenderCommand {
     size_t quadCount = 0;
     // CUSTOM: run by the backend in command order, with the frame drawn so far.
     std::function<void()> func;
+    // STENCIL_CLIP: `group` holds the stencil shape, `contentGroup` what it clips.
+    // SCISSOR_CLIP: `group` holds what `scissor` (world rectangle, design units) clips.
+    size_t group = 0;
+    size_t contentGroup = 0;
+    float alphaThreshold = 1;
+    bool inverted = false;
+    Rect scissor;
 };
 
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
-    // The size of the frame in pixels and the design size it shows.
+    // The size of the frame in pixels and the design area it shows.
     virtual void beginFrame(int pixelsWide, int pixelsHigh, const Size& designSize,
                             const Vec2& designOrigin) = 0;
     virtual void drawQuads(Texture2D* texture, const BlendFunc& blend, const Quad* quads, size_t count) = 0;
     virtual void endFrame() = 0;
     // Whether frames are really drawn (false for the null backend).
     virtual bool drawsPixels() const = 0;
-    // Number of draw calls of the last frame.
+    // Number of draw calls of the frame being drawn, or of the last one.
     virtual unsigned getDrawCalls() const = 0;
+
+    // Runs a custom command; a drawing backend restores its own state afterwards.
+    virtual void runCustom(const std::function<void()>& func) {
+        if (func)
+            func();
+    }
+
+    // Stencil clipping. Quads drawn after `beginStencilMask` mark the stencil: with an
+    // `alphaThreshold` below 1 only fragments with alpha above it count, at 1 or more
+    // every fragment does. Quads drawn after `beginStencilContent` show only inside the
+    // marked area (outside it when `inverted`). Clips nest.
+    virtual void beginStencilMask(float alphaThreshold, bool inverted) {
+        (void)alphaThreshold;
+        (void)inverted;
+    }
+    virtual void beginStencilContent() {}
+    virtual void endStencilClip() {}
+    // Scissor clipping to a world rectangle in design units; nested scissors intersect.
+    virtual void beginScissor(const Rect& worldRect) { (void)worldRect; }
+    virtual void endScissor() {}
+
+    // The pixels drawn so far in this frame (or the last frame, between frames).
+    virtual FrameCapture readFrame() = 0;
 };
 
 // Discards everything but counts: logic runs and tests need no graphics at all.
 class NullRenderBackend : public RenderBackend {
 public:
-    void beginFrame(int, int, const Size&, const Vec2&) override { m_drawCalls = 0; }
+    void beginFrame(int pixelsWide, int pixelsHigh, const Size&, const Vec2&) override;
     void drawQuads(Texture2D*, const BlendFunc&, const Quad*, size_t) override { ++m_drawCalls; }
     void endFrame() override {}
     bool drawsPixels() const override { return false; }
     unsigned getDrawCalls() const override { return m_drawCalls; }
+    // A cleared frame of the frame's size, so that code reading frames back behaves
+    // the same with and without drawing.
+    FrameCapture readFrame() override;
 
 private:
     unsigned m_drawCalls = 0;
+    int m_pixelsWide = 0;
+    int m_pixelsHigh = 0;
 };
 
+// Commands are collected into groups. The frame is the root group; every clip opens
+// nested groups, which are sorted by global z among themselves and run as a whole at
+// the clip's own place (its global z) in the enclosing group. A command's global z
+// thus orders it only against the other commands of its clip.
 class Renderer {
 public:
     Renderer();
@@ -76,21 +128,78 @@ public:
     RenderBackend* getBackend() const { return m_backend.get(); }
 
     void addQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, float globalZ);
+    // `count` quads as one command; they stay together in the sorted list.
+    void addQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend, float globalZ);
     void addCustomCommand(float globalZ, std::function<void()> func);
 
+    // A stencil clip at `globalZ`: commands added until `beginClippedContent` form the
+    // stencil shape, then those until `endStencilClip` are the content it clips.
+    void beginStencilClip(float globalZ, float alphaThreshold, bool inverted);
+    void beginClippedContent();
+    void endStencilClip();
+    // A scissor clip at `globalZ` to `worldRect` (design units, axis-aligned).
+    void beginScissorClip(float globalZ, const Rect& worldRect);
+    void endScissorClip();
+
+    // Off: every quad command is its own draw (a measure of what batching saves).
+    void setBatchingEnabled(bool enabled) { m_batching = enabled; }
+    bool isBatchingEnabled() const { return m_batching; }
+
     // Sorts the frame's commands by global z (stable) and hands them to the backend,
-    // merging neighbouring quads of one texture and blend into one draw.
+    // merging neighbouring quads of one texture and blend into one draw. Commands added
+    // while it runs (by custom commands) wait for the next frame.
     void render(int pixelsWide, int pixelsHigh, const Size& designSize, const Vec2& designOrigin);
-    size_t getCommandCount() const { return m_commands.size(); }
+    // Commands waiting for the next `render`, clips counted as one each.
+    size_t getCommandCount() const { return m_collecting.groups[0].size(); }
+    FrameCapture readFrame() { return m_backend->readFrame(); }
 
 private:
+    // One frame's commands: group 0 is the frame; the first `groupsInUse` groups are
+    // in use, the rest are kept (cleared) for reuse.
+    struct CommandList {
+        std::vector<std::vector<RenderCommand>> groups;
+        size_t groupsInUse = 1;
+        std::vector<Quad> quads;
+        void clear();
+    };
+    struct OpenClip {
+        RenderCommand::Kind kind;
+        size_t ownerGroup;
+        size_t commandIndex;
+        bool inContent;
+    };
+    // The run of quads waiting to be drawn: a range of the frame's quads while they are
+    // contiguous, else gathered into `m_batch`.
+    struct Batch {
+        Texture2D* texture = nullptr;
+        BlendFunc blend;
+        size_t first = 0;
+        size_t count = 0;
+        bool copied = false;
+    };
+
+    std::vector<RenderCommand>& currentGroup() { return m_collecting.groups[m_groupStack.back()]; }
+    size_t openGroup();
+    RenderCommand& openClipCommand(RenderCommand::Kind kind, float globalZ);
+    bool closeClip(RenderCommand::Kind kind, const char* what);
+    void closeUnbalancedClips();
+    void runGroup(size_t index);
+    void runQuads(const RenderCommand& command);
+    void flush();
+
     std::unique_ptr<RenderBackend> m_backend;
-    std::vector<RenderCommand> m_commands;
-    std::vector<Quad> m_quads;
+    // Collected during the visit; swapped into `m_drawing` by `render`, so that both
+    // keep their capacity from frame to frame.
+    CommandList m_collecting;
+    CommandList m_drawing;
+    std::vector<size_t> m_groupStack;
+    std::vector<OpenClip> m_openClips;
     std::vector<Quad> m_batch;
+    Batch m_batchState;
+    bool m_batching = true;
 };
 
-// Builds the quad of a `size`-sized rectangle at node-space origin under `transform`.
+// Builds the quad of `rect` (node space) under `transform`.
 Quad makeQuad(const AffineTransform& transform, const Rect& rect, const Color4B& color);
 
 } // namespace kite

@@ -2,7 +2,9 @@
 #include "kite/ProgressTimer.h"
 
 #include "kite/Log.h"
+#include "kite/Renderer.h"
 #include "kite/Sprite.h"
+#include "scene/ProgressTimerShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -89,6 +91,14 @@ void ProgressTimer::setColor(const Color3B& color) {
     Node::setColor(color);
     if (m_sprite)
         m_sprite->setColor(color);
+}
+
+void ProgressTimer::draw(Renderer* renderer, const AffineTransform& transform) {
+    if (!m_sprite || !m_sprite->getTexture())
+        return;
+    Quad quads[ProgressTimerShape::kMaxQuads];
+    size_t count = ProgressTimerShape::build(*this, transform, quads);
+    renderer->addQuads(quads, count, m_sprite->getTexture(), m_sprite->getBlendFunc(), m_globalZOrder);
 }
 
 } // namespace kite

@@ -1,0 +1,51 @@
+// A GL context with no window and no display server: EGL on Mesa (llvmpipe without a
+// GPU). Frames are drawn into an offscreen framebuffer of a fixed size and read back.
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace kite {
+
+class HeadlessGL {
+public:
+    enum class Api {
+        GLES2,
+        // A desktop GL 2.1 compatibility context, as a window host may make one.
+        DESKTOP_GL,
+    };
+
+    // Tries Mesa's surfaceless platform with a framebuffer object first, then the
+    // default display with a pbuffer; 8-bit RGBA, 24-bit depth, 8-bit stencil. On
+    // success the context is current and its framebuffer bound. On failure returns
+    // nullptr with `error` naming what each way reported.
+    static std::unique_ptr<HeadlessGL> create(int pixelsWide, int pixelsHigh, std::string* error = nullptr,
+                                              Api api = Api::GLES2);
+    ~HeadlessGL();
+    HeadlessGL(const HeadlessGL&) = delete;
+    HeadlessGL& operator=(const HeadlessGL&) = delete;
+
+    int getPixelsWide() const { return m_pixelsWide; }
+    int getPixelsHigh() const { return m_pixelsHigh; }
+    // "surfaceless" or "pbuffer".
+    const std::string& getKind() const { return m_kind; }
+    // The GL renderer's name, as "llvmpipe (LLVM 15.0.6, 256 bits)".
+    const std::string& getRendererName() const { return m_renderer; }
+
+    // Makes the context current on this thread, with its framebuffer bound.
+    bool makeCurrent();
+    // Waits until everything asked of GL so far is drawn.
+    void finish();
+
+private:
+    struct State;
+    HeadlessGL();
+
+    std::unique_ptr<State> m_state;
+    int m_pixelsWide = 0;
+    int m_pixelsHigh = 0;
+    std::string m_kind;
+    std::string m_renderer;
+};
+
+} // namespace kite
