@@ -20,6 +20,8 @@ public:
     // One director frame; false once the run is over (frame budget spent or game ended).
     bool tick();
     long long framesRun() const { return m_framesRun; }
+    // Whether the next tick is the last the frame budget allows.
+    bool isLastTick() const { return m_frameBudget >= 0 && m_framesRun + 1 == m_frameBudget; }
     long long seed() const { return m_seed; }
     // Writes `--report` when it was asked for.
     bool writeReport(std::string& error) const;

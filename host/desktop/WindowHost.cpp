@@ -4,6 +4,7 @@
 #include "WindowHost.h"
 
 #include "HostSession.h"
+#include "Screenshot.h"
 
 #include "kite/Application.h"
 #include "kite/AudioEngine.h"
@@ -37,11 +38,13 @@ WindowHost::WindowHost(kite::Application& app, std::unique_ptr<kite::DesktopWind
     : m_app(app), m_window(std::move(window)) {
     m_window->onEnterBackground = [this] { m_app.applicationDidEnterBackground(); };
     m_window->onEnterForeground = [this] { m_app.applicationWillEnterForeground(); };
+    m_window->onScreenshotKey = [] { requestScreenshot(nextScreenshotPath()); };
 }
 
 WindowHost::~WindowHost() = default;
 
 int WindowHost::run(const HostOptions& options) {
+    m_screenshotPath = options.screenshotPath;
     if (options.mute)
         kite::AudioEngine::useSilentBackend();
     else
@@ -100,6 +103,8 @@ void WindowHost::loop(HostSession& session) {
         }
         for (int i = 0; i < ticks && running; ++i) {
             m_window->stepVirtualDrag();
+            if (session.isLastTick() && !m_screenshotPath.empty())
+                requestScreenshot(m_screenshotPath);
             running = session.tick();
         }
         m_window->swapBuffers();

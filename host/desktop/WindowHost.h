@@ -29,4 +29,5 @@ private:
 
     kite::Application& m_app;
     std::unique_ptr<kite::DesktopWindow> m_window;
+    std::string m_screenshotPath; // `--screenshot`: the last frame's picture.
 };
