@@ -4,6 +4,7 @@
 
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
+#include "ui/StartScenes.h"
 
 #include "kite/AudioEngine.h"
 #include "kite/Director.h"
@@ -60,9 +61,12 @@ bool GameApp::applicationDidFinishLaunching() {
     connectDataSeams();
     kite::log("%s", kite::FileUtils::getInstance()->getWritablePath().c_str());
 
-    kite::Scene* scene = kite::Scene::create();
-    if (!scene)
+    std::string error;
+    kite::Scene* scene = createStartScene(getStartSceneName(), error);
+    if (!scene) {
+        kite::log("GameApp: %s", error.c_str());
         return false;
+    }
     director->runWithScene(scene);
     return true;
 }

@@ -79,6 +79,7 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
 
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(pixelsWide, pixelsHigh);
+    m_app.setStartSceneName(m_options.sceneName);
     if (!m_app.applicationDidFinishLaunching()) {
         error = "the game failed to launch (see the log above)";
         return false;

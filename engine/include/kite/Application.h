@@ -2,6 +2,8 @@
 // foreground, the drawing surface it wants, and what it adds to a run report.
 #pragma once
 
+#include <string>
+
 namespace kite {
 
 class RunReport;
@@ -22,6 +24,14 @@ public:
     virtual void applicationWillEnterForeground() {}
     // Adds the game's figures to the report written at exit.
     virtual void describeRun(RunReport& report) const { (void)report; }
+
+    // The scene a host asks to start at instead of the game's first one (`--scene`),
+    // set before launch; empty for the normal start.
+    void setStartSceneName(const std::string& name) { m_startSceneName = name; }
+    const std::string& getStartSceneName() const { return m_startSceneName; }
+
+private:
+    std::string m_startSceneName;
 };
 
 } // namespace kite
