@@ -11,6 +11,7 @@
 #include "kite/Image.h"
 #include "kite/Log.h"
 #include "kite/Renderer.h"
+#include "kite/TextureCache.h"
 
 #include <memory>
 
@@ -45,6 +46,8 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
     std::unique_ptr<kite::HeadlessGL> gl;
     if (!options.screenshotPath.empty() && !(gl = startDrawing(error)))
         return fail("cannot draw headless for the screenshot: " + error);
+    // Nothing is drawn without the screenshot: pictures need only their sizes.
+    kite::TextureCache::getInstance()->setDecodePixels(gl != nullptr);
 
     HostSession session(options, app);
     if (!session.launch(kHeadlessFrameWidth, kHeadlessFrameHeight, error))

@@ -6,6 +6,7 @@
 #include "kite/Director.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
+#include "kite/ParticleSystem.h"
 #include "kite/Random.h"
 #include "kite/RunReport.h"
 #include "kite/Scene.h"
@@ -70,6 +71,8 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
     // What the game's bridge reports as the platform's sound setting.
     kite::Device::setSoundEnabled(!m_options.mute);
 
+    // Particles draw from streams of their own, numbered from the start of the run.
+    kite::ParticleSystem::resetSeedCounter();
     m_seed = m_options.hasSeed ? m_options.seed : static_cast<long long>(std::time(nullptr));
     kite::Random::getInstance().setSeed(m_seed);
 

@@ -5,6 +5,8 @@
 #include "kite/RefPtr.h"
 #include "kite/Texture2D.h"
 
+#include <string>
+
 namespace kite {
 
 // Source and destination factors of a blend; the defaults are premultiplied-free
@@ -23,18 +25,39 @@ inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFunc::SRC_ALPHA,
                                                           BlendFunc::ONE_MINUS_SRC_ALPHA};
 inline const BlendFunc BlendFunc::ADDITIVE{BlendFunc::SRC_ALPHA, BlendFunc::ONE};
 
+class SpriteFrame;
+
 class Sprite : public Node {
 public:
     static Sprite* create();
     static Sprite* createWithTexture(Texture2D* texture);
     static Sprite* createWithTexture(Texture2D* texture, const Rect& rect);
+    static Sprite* createWithSpriteFrame(SpriteFrame* frame);
+    // From the asset caches (defined in the asset area, kite_asset): a picture file
+    // through the TextureCache, or a frame of the SpriteFrameCache. nullptr, logged
+    // with the name, when it cannot be found.
+    static Sprite* create(const std::string& filename);
+    static Sprite* createWithSpriteFrameName(const std::string& frameName);
     bool init() override;
     bool initWithTexture(Texture2D* texture);
     // `rect` in the texture's pixels, origin at its top-left corner.
     bool initWithTexture(Texture2D* texture, const Rect& rect, bool rotated = false);
+    bool initWithSpriteFrame(SpriteFrame* frame);
+    bool initWithFile(const std::string& filename);
+    bool initWithSpriteFrameName(const std::string& frameName);
 
     // Sets the texture and, with no rect given, shows all of it at its size.
     void setTexture(Texture2D* texture);
+    // The picture file through the TextureCache; a missing file is logged and the
+    // sprite keeps what it showed.
+    void setTexture(const std::string& filename);
+    // Shows the frame: texture, rectangle, rotation, untrimmed size and offset. A null
+    // frame, or a name the SpriteFrameCache does not know, is logged and ignored.
+    void setSpriteFrame(SpriteFrame* frame);
+    void setSpriteFrame(const std::string& frameName);
+    void setDisplayFrame(SpriteFrame* frame) { setSpriteFrame(frame); }
+    // A new frame (autoreleased) of what the sprite shows now, or nullptr without texture.
+    SpriteFrame* getSpriteFrame() const;
     Texture2D* getTexture() const { return m_texture.get(); }
     void setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize);
     void setTextureRect(const Rect& rect) { setTextureRect(rect, false, rect.size); }

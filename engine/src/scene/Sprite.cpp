@@ -1,7 +1,9 @@
 // Sprites: a quad of a texture rectangle, with flip, tint and blend.
 #include "kite/Sprite.h"
 
+#include "kite/Log.h"
 #include "kite/Renderer.h"
+#include "kite/SpriteFrame.h"
 
 #include <utility>
 
@@ -31,6 +33,16 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
     return nullptr;
 }
 
+Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
+    auto* sprite = new Sprite();
+    if (sprite->initWithSpriteFrame(frame)) {
+        sprite->autorelease();
+        return sprite;
+    }
+    delete sprite;
+    return nullptr;
+}
+
 bool Sprite::init() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
     return true;
@@ -49,6 +61,29 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     m_texture = texture;
     setTextureRect(rect, rotated, rect.size);
     return true;
+}
+
+bool Sprite::initWithSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("Sprite: no sprite frame to show");
+        return false;
+    }
+    if (!initWithTexture(frame->getTexture(), frame->getRect(), frame->isRotated()))
+        return false;
+    applySpriteFrame(this, frame);
+    return true;
+}
+
+void Sprite::setSpriteFrame(SpriteFrame* frame) {
+    if (!frame) {
+        log("Sprite: no sprite frame to show");
+        return;
+    }
+    applySpriteFrame(this, frame);
+}
+
+SpriteFrame* Sprite::getSpriteFrame() const {
+    return captureSpriteFrame(this);
 }
 
 void Sprite::setTexture(Texture2D* texture) {

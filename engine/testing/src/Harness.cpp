@@ -1,20 +1,39 @@
 // The harness drives the real director; only time and input are injected.
 #include "kite/testing/Harness.h"
 
+#include "kite/AnimationCache.h"
 #include "kite/AudioEngine.h"
 #include "kite/AutoreleasePool.h"
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
+#include "kite/ParticleSystem.h"
 #include "kite/Random.h"
 #include "kite/Scene.h"
+#include "kite/SpriteFrameCache.h"
+#include "kite/TextureCache.h"
 #include "kite/UserDefault.h"
 
 #include <cstdlib>
 #include <filesystem>
 
 namespace kite::testing {
+
+namespace {
+
+// Everything the engine caches between scenes, so that no test sees another's.
+void resetEngineState() {
+    Director::destroyInstance();
+    UserDefault::destroyInstance();
+    AudioEngine::destroyInstance(); // Each test starts with an empty sound record.
+    AnimationCache::destroyInstance();
+    SpriteFrameCache::destroyInstance();
+    TextureCache::destroyInstance();
+    ParticleSystem::resetSeedCounter();
+}
+
+} // namespace
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "skyraid-test-XXXXXX").string();
@@ -56,9 +75,7 @@ size_t LogCapture::count(const std::string& text) const {
 }
 
 Harness::Harness(const HarnessOptions& options) {
-    Director::destroyInstance();
-    UserDefault::destroyInstance();
-    AudioEngine::destroyInstance(); // Each test starts with an empty sound record.
+    resetEngineState();
     FileUtils* files = FileUtils::getInstance();
     files->setWritablePath(m_dataDir.path());
     if (!options.assetsRoot.empty())
@@ -72,9 +89,7 @@ Harness::Harness(const HarnessOptions& options) {
 }
 
 Harness::~Harness() {
-    Director::destroyInstance();
-    UserDefault::destroyInstance();
-    AudioEngine::destroyInstance();
+    resetEngineState();
     FileUtils::destroyInstance();
 }
 
