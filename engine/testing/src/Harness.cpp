@@ -2,6 +2,7 @@
 #include "kite/testing/Harness.h"
 
 #include "kite/AnimationCache.h"
+#include "kite/ArmatureDataManager.h"
 #include "kite/AudioEngine.h"
 #include "kite/AutoreleasePool.h"
 #include "kite/Director.h"
@@ -11,6 +12,7 @@
 #include "kite/ParticleSystem.h"
 #include "kite/Random.h"
 #include "kite/Scene.h"
+#include "kite/SceneReader.h"
 #include "kite/SpriteFrameCache.h"
 #include "kite/TextureCache.h"
 #include "kite/UserDefault.h"
@@ -31,6 +33,8 @@ void resetEngineState() {
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
     ParticleSystem::resetSeedCounter();
+    SceneReader::purgeCache();
+    ArmatureDataManager::destroyInstance();
 }
 
 } // namespace
