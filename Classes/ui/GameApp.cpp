@@ -2,6 +2,7 @@
 // the first scene. The host seeds the random stream (from the clock, or `--seed`).
 #include "ui/GameApp.h"
 
+#include "battle/BattleLauncher.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/StartScenes.h"
@@ -87,4 +88,5 @@ void GameApp::describeRun(kite::RunReport& report) const {
     kite::RunReport& profile = report.object("profile");
     for (const auto& [key, value] : data->getProfileSummary())
         profile.set(key, value);
+    describeBattle(report);
 }

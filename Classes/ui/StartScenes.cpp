@@ -1,6 +1,8 @@
 // Start scenes by name, one row each.
 #include "ui/StartScenes.h"
 
+#include "battle/BattleLauncher.h"
+
 #include "kite/Scene.h"
 
 #include <functional>
@@ -15,8 +17,8 @@ struct StartScene {
 
 const std::vector<StartScene>& startScenes() {
     static const std::vector<StartScene> table = {
-        // The front end comes later; the normal start shows an empty scene until then.
-        {"", [] { return kite::Scene::create(); }},
+        // Until the front end exists the normal start is the first campaign level.
+        {"", [] { return createBattleScene("battle:1"); }},
     };
     return table;
 }
@@ -24,6 +26,9 @@ const std::vector<StartScene>& startScenes() {
 } // namespace
 
 kite::Scene* createStartScene(const std::string& name, std::string& error) {
+    // Battles answer to a family of names ("battle:N", "endless", "bossrush").
+    if (kite::Scene* battle = createBattleScene(name))
+        return battle;
     for (const StartScene& scene : startScenes()) {
         if (name == scene.name) {
             kite::Scene* created = scene.create();

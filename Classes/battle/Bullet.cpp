@@ -1,0 +1,97 @@
+// Bullet: its art, its power by owner, and the editor scenes of the animated kinds.
+#include "battle/Bullet.h"
+
+#include "data/DataManager.h"
+#include "kite/SceneReader.h"
+#include "kite/Sprite.h"
+#include "kite/Timeline.h"
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+// Bullet kinds drawn by an editor scene "bullet/NodeBulletNNNN.csb" with a looping timeline.
+constexpr std::array<int, 9> kAnimatedIndices = {9, 24, 27, 36, 46, 55, 59, 62, 68};
+
+} // namespace
+
+BulletArt BulletArt::resolve(const BulletAttributes& attributes) {
+    BulletArt art;
+    if (Bullet::getBulletRotState(attributes.anim_index, art.scenePath) == 1) {
+        art.sceneMissing = kite::SceneReader::createNode(art.scenePath) == nullptr;
+        return art;
+    }
+    if (kite::Sprite* probe = kite::Sprite::create(attributes.image))
+        art.frame = probe->getSpriteFrame();
+    return art;
+}
+
+Bullet* Bullet::create(const BulletAttributes& attributes) {
+    return create(attributes, BulletArt::resolve(attributes));
+}
+
+Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art) {
+    return kite::createAutoreleased<Bullet>(attributes, art);
+}
+
+bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
+    if (!kite::Node::init())
+        return false;
+    m_attributes = attributes;
+    m_visual = createVisual(art);
+    addChild(m_visual);
+    // The picture is a child, so the bullet itself has no size and hits as a point.
+    m_size = getContentSize();
+    m_rect = kite::Rect(0, 0, m_size.width, m_size.height);
+    m_collideType = 1;
+    return true;
+}
+
+kite::Node* Bullet::createVisual(const BulletArt& art) {
+    if (!art.scenePath.empty()) {
+        if (!art.sceneMissing) {
+            if (kite::Node* scene = kite::SceneReader::createNode(art.scenePath)) {
+                if (kite::ActionTimeline* timeline = kite::SceneReader::createTimeline(art.scenePath)) {
+                    scene->runAction(timeline);
+                    timeline->gotoFrameAndPlay(0, true);
+                }
+                return scene;
+            }
+        }
+        return kite::Node::create();
+    }
+    if (art.frame)
+        return kite::Sprite::createWithSpriteFrame(art.frame.get());
+    return kite::Sprite::create();
+}
+
+int Bullet::getBulletPower(EntityType type) const {
+    const int power = m_attributes.power;
+    const DataManager* data = DataManager::getInstance();
+    switch (type) {
+    case kEntityHero: {
+        const double raised = power * (data->getStrongValue(kStrongPower) + 100) / 100.0;
+        return static_cast<int>(std::ceil(static_cast<float>(raised)));
+    }
+    case kEntityEnemy:
+        return static_cast<int>(power * (data->getPowerRatio() / 100.0f));
+    case kEntityWing:
+        return power + data->getStrongValue(kStrongWing);
+    default:
+        return power;
+    }
+}
+
+int Bullet::getBulletRotState(int animIndex, std::string& path) {
+    for (int index : kAnimatedIndices) {
+        if (index == animIndex) {
+            char name[40];
+            std::snprintf(name, sizeof name, "bullet/NodeBullet%04d.csb", animIndex);
+            path = name;
+            return 1;
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,72 @@
+// The three lists the collision pass keeps for one kind of object: the live list it iterates,
+// registrations waiting for the next frame, and objects condemned during a pass. Each list holds
+// a reference, so a registered object outlives its removal from the scene until it is settled.
+#pragma once
+
+#include "kite/Vector.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+#include <vector>
+
+template <class T> class CollisionRegistry {
+public:
+    // Joins the live list at the next `refreshNew`; iteration of the live list stays stable.
+    void add(T* object) { m_pendingAdd.pushBack(object); }
+    // Queues `object` for settlement; condemning twice is harmless.
+    void condemn(T* object) { m_pendingRemoval.pushBack(object); }
+
+    // Appends the waiting registrations to the live list, in their order.
+    void refreshNew() {
+        for (T* object : m_pendingAdd)
+            m_live.pushBack(object);
+        m_pendingAdd.clear();
+    }
+
+    // Calls `settle` on each condemned object (once per condemnation, in order), then erases them
+    // all from the live and waiting lists in one pass. Objects condemned by `settle` itself wait
+    // for the next call.
+    void settle(const std::function<void(T*)>& settleOne) {
+        if (m_pendingRemoval.empty())
+            return;
+        kite::Vector<T*> condemned;
+        std::swap(condemned, m_pendingRemoval);
+        if (settleOne)
+            for (T* object : condemned)
+                settleOne(object);
+        m_sorted.assign(condemned.begin(), condemned.end());
+        std::sort(m_sorted.begin(), m_sorted.end());
+        eraseSorted(m_live);
+        eraseSorted(m_pendingAdd);
+    }
+
+    // Empties all three lists.
+    void clear() {
+        m_live.clear();
+        m_pendingAdd.clear();
+        m_pendingRemoval.clear();
+    }
+
+    const kite::Vector<T*>& getLive() const { return m_live; }
+    const kite::Vector<T*>& getPendingAdd() const { return m_pendingAdd; }
+    const kite::Vector<T*>& getPendingRemoval() const { return m_pendingRemoval; }
+
+private:
+    // Keeps the order of the survivors: condemned objects are swapped to the tail and released
+    // from there, one binary search per element and no allocation.
+    void eraseSorted(kite::Vector<T*>& list) {
+        auto write = list.begin();
+        for (auto read = list.begin(); read != list.end(); ++read)
+            if (!std::binary_search(m_sorted.begin(), m_sorted.end(), *read))
+                std::iter_swap(write++, read);
+        const size_t kept = static_cast<size_t>(write - list.begin());
+        while (list.size() > kept)
+            list.erase(list.size() - 1);
+    }
+
+    kite::Vector<T*> m_live;
+    kite::Vector<T*> m_pendingAdd;
+    kite::Vector<T*> m_pendingRemoval;
+    std::vector<T*> m_sorted; // Scratch, kept to reuse its storage.
+};

@@ -1,0 +1,44 @@
+// BulletTypeLine: a row across the firing direction, on the shared clock.
+#include "bulletType/BulletTypeLine.h"
+
+#include "data/ConfigTables.h"
+
+#include <cmath>
+
+BulletTypeLine* BulletTypeLine::create() {
+    return kite::createAutoreleased<BulletTypeLine>();
+}
+
+bool BulletTypeLine::init() {
+    return BulletType::init();
+}
+
+bool BulletTypeLine::loadForm() {
+    if (!checkFormRow("config/BulletForm_Line.json", g_bulletForm_Line.size()))
+        return false;
+    m_form = g_bulletForm_Line[static_cast<size_t>(getFormation().formation_id - 1)];
+    checkSpeed("config/BulletForm_Line.json", m_form.max_velocity);
+    return true;
+}
+
+void BulletTypeLine::update(float dt) {
+    if (advanceClock(dt)) {
+        m_clock = 0;
+        shootBullet(0);
+    }
+}
+
+void BulletTypeLine::shootBullet(int n) {
+    const int count = m_form.bullet_count;
+    if (count <= 0)
+        return;
+    const float angle = static_cast<float>(m_form.angle) * kDegToRad;
+    const Row row{shooterPosition(), m_form.x, m_form.y, m_form.interval, std::cos(angle), std::sin(angle), count};
+    // Odd rows sit at +radius, even rows at -radius.
+    const int forward = count % 2 == 1 ? m_form.radius : -m_form.radius;
+    for (int i = 0; i < count; ++i) {
+        const kite::Vec2 start = rowStart(row, i, forward);
+        const Aim aim = aimFrom(start, m_form.angle);
+        launchBullet(start, aim.heading, aim.rotation, m_form.max_velocity);
+    }
+}

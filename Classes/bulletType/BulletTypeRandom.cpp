@@ -1,0 +1,68 @@
+// BulletTypeRandom: a spread drawn once per formation object and repeated by every volley.
+#include "bulletType/BulletTypeRandom.h"
+
+#include "data/ConfigTables.h"
+#include "kite/Random.h"
+
+#include <algorithm>
+
+BulletTypeRandom* BulletTypeRandom::create() {
+    return kite::createAutoreleased<BulletTypeRandom>();
+}
+
+bool BulletTypeRandom::init() {
+    return BulletType::init();
+}
+
+bool BulletTypeRandom::loadForm() {
+    if (!checkFormRow("config/BulletForm_Random.json", g_bulletForm_Random.size()))
+        return false;
+    m_form = g_bulletForm_Random[static_cast<size_t>(getFormation().formation_id - 1)];
+    m_bulletCount = m_form.bullet_count;
+    checkSpeed("config/BulletForm_Random.json", m_form.max_velocity);
+    return true;
+}
+
+void BulletTypeRandom::initRandomInfo() {
+    m_randomPts.clear();
+    kite::Random& random = kite::Random::getInstance();
+    const float radius = static_cast<float>(m_form.radius);
+    const float start = static_cast<float>(m_form.start_angle) * kDegToRad;
+    const float end = static_cast<float>(m_form.end_angle) * kDegToRad;
+    // A row without speed is reported at load time; its shots all leave at the start of a volley.
+    const float velocity = m_form.max_velocity > 0 ? static_cast<float>(m_form.max_velocity) : 0.0f;
+    for (int i = 0; i < m_bulletCount; ++i) {
+        RandomPt pt;
+        pt.distance = random.uniform() * radius;
+        pt.angle = random.uniform() * (end - start) + start;
+        pt.releaseTime = velocity > 0 ? (radius - pt.distance) / velocity : 0.0f;
+        m_randomPts.push_back(pt);
+    }
+    std::stable_sort(m_randomPts.begin(), m_randomPts.end(),
+                     [](const RandomPt& a, const RandomPt& b) { return a.releaseTime < b.releaseTime; });
+}
+
+void BulletTypeRandom::update(float dt) {
+    if (!advanceClock(dt))
+        return;
+    // The volley timer runs from the start of the volley: shots leave at their release times.
+    m_volleyTimer += dt;
+    if (m_nextIndex >= m_bulletCount) {
+        m_clock = 0;
+        m_volleyTimer = 0;
+        m_nextIndex = 0;
+    } else if (static_cast<size_t>(m_nextIndex) < m_randomPts.size() &&
+               m_volleyTimer > m_randomPts[static_cast<size_t>(m_nextIndex)].releaseTime) {
+        shootBullet(m_nextIndex);
+        ++m_nextIndex;
+    }
+}
+
+void BulletTypeRandom::shootBullet(int n) {
+    if (n < 0 || n >= m_bulletCount || static_cast<size_t>(n) >= m_randomPts.size())
+        return;
+    const RandomPt& pt = m_randomPts[static_cast<size_t>(n)];
+    const kite::Vec2 start =
+        shooterPosition() + kite::Vec2(static_cast<float>(m_form.x), static_cast<float>(m_form.y));
+    launchBullet(start, pt.angle, 90.0f - pt.angle * kRadToDeg, m_form.max_velocity);
+}

@@ -1,0 +1,67 @@
+// BulletTypeSector: a fan around the shooter, all at once or one bullet at a time.
+#include "bulletType/BulletTypeSector.h"
+
+#include "data/ConfigTables.h"
+
+#include <cmath>
+
+BulletTypeSector* BulletTypeSector::create() {
+    return kite::createAutoreleased<BulletTypeSector>();
+}
+
+bool BulletTypeSector::init() {
+    return BulletType::init();
+}
+
+void BulletTypeSector::copyForm() {
+    m_formLoaded = true;
+    if (checkFormRow("config/BulletForm_Sector.json", g_bulletForm_Sector.size())) {
+        m_form = g_bulletForm_Sector[static_cast<size_t>(getFormation().formation_id - 1)];
+        checkSpeed("config/BulletForm_Sector.json", m_form.max_velocity);
+    }
+    m_bulletCount = m_form.bullet_count;
+}
+
+void BulletTypeSector::update(float dt) {
+    if (!m_formLoaded)
+        copyForm();
+    if (m_form.time_interval != 0) {
+        updateStaggered(dt);
+        return;
+    }
+    if (advanceClock(dt)) {
+        m_clock = 0;
+        shootBullet(0);
+    }
+}
+
+void BulletTypeSector::updateStaggered(float dt) {
+    if (!advanceClock(dt))
+        return;
+    // The clock keeps running through the volley, so the next one waits a full shot interval
+    // after this one ends.
+    m_volleyTimer += dt;
+    if (m_nextIndex >= m_bulletCount) {
+        m_clock = 0;
+        m_volleyTimer = 0;
+        m_nextIndex = 0;
+    } else if (m_volleyTimer > static_cast<float>(m_form.time_interval) / 1000.0f) {
+        m_volleyTimer = 0;
+        createOneBullet(m_nextIndex);
+        ++m_nextIndex;
+    }
+}
+
+void BulletTypeSector::shootBullet(int n) {
+    for (int j = 0; j < m_bulletCount; ++j)
+        createOneBullet(j);
+}
+
+void BulletTypeSector::createOneBullet(int k) {
+    const float degrees = static_cast<float>(m_form.start_angle) + static_cast<float>(m_form.interval * k);
+    const float heading = degrees * kDegToRad;
+    const kite::Vec2 start = shooterPosition() + kite::Vec2(static_cast<float>(m_form.x), static_cast<float>(m_form.y)) +
+                             kite::Vec2(std::cos(heading), std::sin(heading)) * static_cast<float>(m_form.radius);
+    const float rotation = static_cast<float>(90 - m_form.start_angle - m_form.interval * k);
+    launchBullet(start, heading, rotation, m_form.max_velocity);
+}

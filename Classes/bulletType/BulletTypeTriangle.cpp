@@ -1,0 +1,46 @@
+// BulletTypeTriangle: a line whose middle ranks lead, on the shared clock.
+#include "bulletType/BulletTypeTriangle.h"
+
+#include "data/ConfigTables.h"
+
+#include <cmath>
+
+BulletTypeTriangle* BulletTypeTriangle::create() {
+    return kite::createAutoreleased<BulletTypeTriangle>();
+}
+
+bool BulletTypeTriangle::init() {
+    return BulletType::init();
+}
+
+bool BulletTypeTriangle::loadForm() {
+    if (!checkFormRow("config/BulletForm_Triangle.json", g_bulletForm_Triangle.size()))
+        return false;
+    m_form = g_bulletForm_Triangle[static_cast<size_t>(getFormation().formation_id - 1)];
+    checkSpeed("config/BulletForm_Triangle.json", m_form.max_velocity);
+    return true;
+}
+
+void BulletTypeTriangle::update(float dt) {
+    if (advanceClock(dt)) {
+        m_clock = 0;
+        shootBullet(0);
+    }
+}
+
+void BulletTypeTriangle::shootBullet(int n) {
+    const int count = m_form.bullet_count;
+    if (count <= 0)
+        return;
+    const float angle = static_cast<float>(m_form.angle) * kDegToRad;
+    const Row row{shooterPosition(), m_form.x, m_form.y, m_form.interval, std::cos(angle), std::sin(angle), count};
+    const int half = count / 2;
+    const bool odd = count % 2 == 1;
+    for (int i = 0; i < count; ++i) {
+        // Ranks rise towards the middle (0, 1, 2, 1, 0 or 0, 1, 1, 0): the middle leads.
+        const int rank = (odd ? half < i : i >= half) ? count - i - 1 : i;
+        const int forward = odd ? m_form.radius + m_form.delta * rank : m_form.delta * rank - m_form.radius;
+        launchBullet(rowStart(row, i, forward), angle, 90.0f - static_cast<float>(m_form.angle),
+                     m_form.max_velocity);
+    }
+}
