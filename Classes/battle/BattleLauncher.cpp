@@ -4,6 +4,7 @@
 #include "battle/BossGameScene.h"
 #include "battle/CollisionManager.h"
 #include "battle/GameScene.h"
+#include "battle/HeroPlane.h"
 #include "battle/InfiniteGameScene.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
@@ -87,4 +88,17 @@ void describeBattle(kite::RunReport& report) {
     battle.set("enemy_bullets_fired",
                static_cast<int>(enemyBullets.getLive().size() + enemyBullets.getPendingAdd().size()));
     battle.set("enemy_bullets_live", enemyBulletsInFlight(*scene));
+    describeHero(report);
+}
+
+void describeHero(kite::RunReport& report) {
+    if (!HeroPlane::hasInstance())
+        return;
+    const HeroPlane* hero = HeroPlane::getInstance();
+    kite::RunReport& record = report.object("hero");
+    record.set("hp", hero->getHP());
+    record.set("lives", DataManager::getInstance()->getLife());
+    record.set("power_level", hero->getPowerLevel());
+    record.set("deaths", hero->getDeathCount());
+    record.set("rebirths", hero->getRebirthCount());
 }

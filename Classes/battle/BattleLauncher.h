@@ -15,5 +15,9 @@ class Scene;
 kite::Scene* createBattleScene(const std::string& name);
 
 // Adds "battle": {"formations_launched", "enemies_spawned", "enemies_live",
-// "enemy_bullets_fired", "enemy_bullets_live"} when a battle is the running scene.
+// "enemy_bullets_fired", "enemy_bullets_live"} and the hero's keys (`describeHero`) when a
+// battle is the running scene.
 void describeBattle(kite::RunReport& report);
+// Adds "hero": {"hp" (percent of the maximum, as the HUD shows it), "lives", "power_level",
+// "deaths", "rebirths" (this battle's)} when a hero plane exists.
+void describeHero(kite::RunReport& report);

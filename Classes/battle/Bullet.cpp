@@ -1,7 +1,10 @@
 // Bullet: its art, its power by owner, and the editor scenes of the animated kinds.
 #include "battle/Bullet.h"
 
+#include "battle/BulletArena.h"
+
 #include "data/DataManager.h"
+#include "kite/Action.h"
 #include "kite/SceneReader.h"
 #include "kite/Sprite.h"
 #include "kite/Timeline.h"
@@ -14,6 +17,23 @@ namespace {
 
 // Bullet kinds drawn by an editor scene "bullet/NodeBulletNNNN.csb" with a looping timeline.
 constexpr std::array<int, 9> kAnimatedIndices = {9, 24, 27, 36, 46, 55, 59, 62, 68};
+
+// The picture of a bullet, placed in its bullet's arena.
+class BulletPicture : public kite::Sprite {
+public:
+    static BulletPicture* create(kite::SpriteFrame* frame, BulletArena* arena) {
+        auto* picture = new (arena) BulletPicture();
+        if (picture->initWithSpriteFrame(frame)) {
+            picture->autorelease();
+            return picture;
+        }
+        delete picture;
+        return nullptr;
+    }
+    static void* operator new(size_t size, BulletArena* arena) { return BulletArena::allocate(arena, size); }
+    static void operator delete(void* memory) { BulletArena::deallocate(memory); }
+    static void operator delete(void* memory, BulletArena*) { BulletArena::deallocate(memory); }
+};
 
 } // namespace
 
@@ -32,15 +52,37 @@ Bullet* Bullet::create(const BulletAttributes& attributes) {
     return create(attributes, BulletArt::resolve(attributes));
 }
 
-Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art) {
-    return kite::createAutoreleased<Bullet>(attributes, art);
+Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena) {
+    auto* bullet = new (arena) Bullet();
+    if (bullet->init(attributes, art, arena)) {
+        bullet->autorelease();
+        return bullet;
+    }
+    delete bullet;
+    return nullptr;
 }
 
-bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
+void* Bullet::operator new(size_t size) {
+    return BulletArena::allocate(nullptr, size);
+}
+
+void* Bullet::operator new(size_t size, BulletArena* arena) {
+    return BulletArena::allocate(arena, size);
+}
+
+void Bullet::operator delete(void* memory) {
+    BulletArena::deallocate(memory);
+}
+
+void Bullet::operator delete(void* memory, BulletArena*) {
+    BulletArena::deallocate(memory);
+}
+
+bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena) {
     if (!kite::Node::init())
         return false;
     m_attributes = attributes;
-    m_visual = createVisual(art);
+    m_visual = createVisual(art, arena);
     addChild(m_visual);
     // The picture is a child, so the bullet itself has no size and hits as a point.
     m_size = getContentSize();
@@ -49,7 +91,7 @@ bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
     return true;
 }
 
-kite::Node* Bullet::createVisual(const BulletArt& art) {
+kite::Node* Bullet::createVisual(const BulletArt& art, BulletArena* arena) {
     if (!art.scenePath.empty()) {
         if (!art.sceneMissing) {
             if (kite::Node* scene = kite::SceneReader::createNode(art.scenePath)) {
@@ -63,8 +105,30 @@ kite::Node* Bullet::createVisual(const BulletArt& art) {
         return kite::Node::create();
     }
     if (art.frame)
-        return kite::Sprite::createWithSpriteFrame(art.frame.get());
+        if (kite::Node* picture = BulletPicture::create(art.frame.get(), arena))
+            return picture;
     return kite::Sprite::create();
+}
+
+void Bullet::startFlight(const kite::Vec2& exit, float duration) {
+    m_flightStart = getPosition();
+    m_flightExit = exit;
+    m_flightDuration = duration;
+    m_flightElapsed = 0;
+    m_flying = true;
+}
+
+bool Bullet::advanceFlight(float dt) {
+    if (!m_flying)
+        return false;
+    // Timed as the engine's interval actions are: in double, done within their epsilon.
+    m_flightElapsed += dt;
+    const bool arrived = m_flightElapsed >= m_flightDuration - kite::Action::kTimeEpsilon;
+    const float t = arrived ? 1.0f : static_cast<float>(m_flightElapsed / m_flightDuration);
+    setPosition(m_flightStart.lerp(m_flightExit, t));
+    if (arrived)
+        m_flying = false;
+    return arrived;
 }
 
 int Bullet::getBulletPower(EntityType type) const {

@@ -29,12 +29,20 @@ struct BulletArt {
     static BulletArt resolve(const BulletAttributes& attributes);
 };
 
+class BulletArena;
+
 class Bullet : public kite::Node {
 public:
     // Resolves the art itself; formations pass their resolved art instead.
     static Bullet* create(const BulletAttributes& attributes);
-    static Bullet* create(const BulletAttributes& attributes, const BulletArt& art);
-    bool init(const BulletAttributes& attributes, const BulletArt& art);
+    // The bullet and its picture are placed in `arena` (their container's) when one is given.
+    static Bullet* create(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena = nullptr);
+    bool init(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena);
+
+    static void* operator new(size_t size);
+    static void* operator new(size_t size, BulletArena* arena);
+    static void operator delete(void* memory);
+    static void operator delete(void* memory, BulletArena* arena);
 
     // Damage this bullet deals when fired by `type`; reads the upgrades and the level from `DataManager`.
     int getBulletPower(EntityType type) const;
@@ -50,12 +58,25 @@ public:
     // The picture or editor scene at the bullet's origin; an empty node when the art is missing.
     kite::Node* getVisual() const { return m_visual; }
 
-private:
-    static kite::Node* createVisual(const BulletArt& art);
+    // Starts a straight flight from the current position to `exit` over `duration` seconds. Its
+    // container advances it each frame, right after the actions, as a move action would.
+    void startFlight(const kite::Vec2& exit, float duration);
+    // Moves the bullet `dt` seconds on; true once it has reached the exit point.
+    bool advanceFlight(float dt);
+    bool isFlying() const { return m_flying; }
 
-    BulletAttributes m_attributes;
-    EntityType m_entityType = kEntityNone;
+private:
+    static kite::Node* createVisual(const BulletArt& art, BulletArena* arena);
+
+    // What each frame reads first: the flight and the visual, next to the node's own fields.
+    kite::Vec2 m_flightStart;
+    kite::Vec2 m_flightExit;
+    double m_flightDuration = 0;
+    double m_flightElapsed = 0;
+    bool m_flying = false;
     kite::Node* m_visual = nullptr; // Owned as a child.
+    EntityType m_entityType = kEntityNone;
+    BulletAttributes m_attributes;
     kite::Size m_size;
     kite::Rect m_rect;
     int m_collideType = 1;

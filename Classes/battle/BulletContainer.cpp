@@ -1,9 +1,81 @@
-// BulletContainer: leaves the scene once its formation and its bullets are gone.
+// BulletContainer: flies its bullets and leaves the scene once its formation and bullets are gone.
 #include "battle/BulletContainer.h"
 
+#include "battle/Bullet.h"
+#include "bulletType/BulletType.h"
+#include "kite/RefPtr.h"
+
+namespace {
+
+// How far ahead of the loop a bullet, and then its visual, are fetched.
+constexpr size_t kBulletLead = 8;
+constexpr size_t kVisualLead = 4;
+
+void prefetchObject(const void* object, size_t size) {
+    const char* bytes = static_cast<const char*>(object);
+    for (size_t offset = 0; offset < size; offset += 64)
+        __builtin_prefetch(bytes + offset);
+}
+
+// Fetches bullet `i + kBulletLead`, and the child list and visual of bullet `i + kVisualLead`
+// (whose own lines arrived a few steps earlier).
+void prefetchAhead(const kite::Vector<kite::Node*>& bullets, size_t i) {
+    if (i + kBulletLead < bullets.size())
+        prefetchObject(bullets.data()[i + kBulletLead], sizeof(Bullet));
+    if (i + kVisualLead < bullets.size()) {
+        const auto* bullet = static_cast<const Bullet*>(bullets.data()[i + kVisualLead]);
+        __builtin_prefetch(bullet->getChildren().data().data());
+        if (const kite::Node* visual = bullet->getVisual())
+            prefetchObject(visual, sizeof(kite::Sprite));
+    }
+}
+
+} // namespace
 
 BulletContainer* BulletContainer::create() {
     return kite::createAutoreleased<BulletContainer>();
+}
+
+bool BulletContainer::init() {
+    if (!kite::Sprite::init())
+        return false;
+    scheduleUpdateWithPriority(kFlightPriority);
+    return true;
+}
+
+void BulletContainer::update(float dt) {
+    // Ending a flight may take this container out of the scene; it stays alive to the end.
+    kite::RefPtr<BulletContainer> hold(this);
+    m_arrived.clear();
+    const kite::Vector<kite::Node*>& bullets = getChildren();
+    for (size_t i = 0; i < bullets.size(); ++i) {
+        if (i + kBulletLead < bullets.size())
+            prefetchObject(bullets.data()[i + kBulletLead], sizeof(Bullet));
+        auto* bullet = static_cast<Bullet*>(bullets.data()[i]);
+        if (bullet->advanceFlight(dt))
+            m_arrived.push_back(bullet);
+    }
+    for (Bullet* bullet : m_arrived)
+        BulletType::removeBullet(bullet);
+    m_arrived.clear();
+}
+
+void BulletContainer::visit(kite::Renderer* renderer, const kite::AffineTransform& parentTransform,
+                            bool parentDirty) {
+    if (!isVisible())
+        return;
+    const kite::AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    const kite::Vector<kite::Node*>& bullets = getChildren();
+    size_t i = 0;
+    for (; i < bullets.size() && bullets.data()[i]->getLocalZOrder() < 0; ++i) {
+        prefetchAhead(bullets, i);
+        bullets.data()[i]->visit(renderer, transform, parentDirty);
+    }
+    draw(renderer, transform);
+    for (; i < bullets.size(); ++i) {
+        prefetchAhead(bullets, i);
+        bullets.data()[i]->visit(renderer, transform, parentDirty);
+    }
 }
 
 void BulletContainer::setOrphaned() {

@@ -1,17 +1,38 @@
-// The node a formation's bullets are children of. An enemy formation's container lives in the
-// scene's bullet layer and outlives the formation; once both the formation and its last bullet
-// are gone it leaves the layer, so a long battle does not pile up empty containers.
+// The node a formation's bullets are children of, and what flies them: each frame, right after
+// the actions, it moves every bullet along its straight flight and ends those that arrived, in one
+// loop over its children instead of three actions per bullet. An enemy formation's container lives
+// in the scene's bullet layer and outlives the formation; once both the formation and its last
+// bullet are gone it leaves the layer, so a long battle does not pile up empty containers.
 #pragma once
 
+#include "battle/BulletArena.h"
+#include "kite/Scheduler.h"
 #include "kite/Sprite.h"
+
+#include <vector>
+
+class Bullet;
 
 class BulletContainer : public kite::Sprite {
 public:
+    // Flights advance after the actions and before every game update, where a move action would.
+    static constexpr int kFlightPriority = kite::Scheduler::kPrioritySystem + 1;
+
     static BulletContainer* create();
+    bool init() override;
+
+    // Advances every flying child; children are bullets only.
+    void update(float dt) override;
+    // As a node's visit, reading the bullets ahead of use: thousands of bullets do not fit the
+    // caches, and fetching a few ahead keeps the loop from waiting on each one in turn.
+    void visit(kite::Renderer* renderer, const kite::AffineTransform& parentTransform,
+               bool parentDirty) override;
 
     // The formation that filled it is gone; the container leaves its parent once it is empty.
     void setOrphaned();
     bool isOrphaned() const { return m_orphaned; }
+    // Where this container's bullets and their pictures are placed.
+    BulletArena* getArena() { return &m_arena; }
     // A bullet leaving by any path (end of flight, a hit) may end an orphaned container.
     void removeChild(kite::Node* child, bool cleanup = true) override;
 
@@ -19,4 +40,6 @@ private:
     void removeIfDone();
 
     bool m_orphaned = false;
+    BulletArena m_arena; // Outlived by its bullets' blocks if need be.
+    std::vector<Bullet*> m_arrived; // Scratch of `update`, kept to reuse its storage.
 };

@@ -4,6 +4,7 @@
 
 #include "battle/BattleArt.h"
 #include "battle/BulletManager.h"
+#include "battle/EffectManager.h"
 #include "bulletType/BulletType.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
@@ -83,8 +84,7 @@ void EnemyPlane::addHitEffect(const kite::Vec2& hitPoint) {
         return;
     m_hitEffectCounter = 1;
     ++m_hitEffectsShown;
-    // The spark itself (effect 4 for `kHitEffectLifetime` in the running scene's hit-effect
-    // node, tag 88) joins here once the effects exist.
+    EffectManager::showHitSpark(hitPoint, kHitEffectLifetime);
 }
 
 void EnemyPlane::removeEffect(float) {

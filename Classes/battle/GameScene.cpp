@@ -5,6 +5,7 @@
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
 #include "battle/EnemyManager.h"
+#include "battle/HeroPlane.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
@@ -117,8 +118,12 @@ void GameScene::takeBulletManager() {
 }
 
 void GameScene::createHero() {
-    // The hero joins here: `HeroPlane::purge()`, then the new instance's
-    // `setAttributes(DataManager::getHeroIndex(), true)` and `born()`, added at `kHeroZ`.
+    HeroPlane::purge();
+    HeroPlane* hero = HeroPlane::getInstance();
+    hero->resetBattleRecord();
+    hero->setAttributes(DataManager::getInstance()->getHeroIndex(), true);
+    hero->born();
+    addChild(hero, kHeroZ);
 }
 
 void GameScene::addWaveScheduler(WaveScheduler* scheduler) {
@@ -173,8 +178,12 @@ void GameScene::onEnter() {
     DataManager* data = DataManager::getInstance();
     if (data->getBornState()) {
         data->setBornState(false, 1);
-        // The revived hero joins here: `HeroPlane::purge()`, `setAttributes(hero index, true)`,
-        // `born()`, added at `kRebornHeroZ`.
+        HeroPlane::purge();
+        HeroPlane* hero = HeroPlane::getInstance();
+        hero->noteRebirth();
+        hero->setAttributes(data->getHeroIndex(), true);
+        hero->born();
+        addChild(hero, kRebornHeroZ);
         stopMusic();
         playMusic("sound/battle.ogg");
     }

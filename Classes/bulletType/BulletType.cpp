@@ -5,8 +5,6 @@
 #include "battle/CollisionManager.h"
 #include "data/ConfigTables.h"
 #include "data/GlobalSizes.h"
-#include "kite/ActionInstant.h"
-#include "kite/ActionInterval.h"
 #include "kite/Director.h"
 #include "kite/Log.h"
 #include "kite/Scene.h"
@@ -117,6 +115,8 @@ void BulletType::attachContainer() {
     kite::Scene* scene = kite::Director::getInstance()->getRunningScene();
     if (kite::Node* layer = scene ? scene->getChildByTag(kEnemyBulletLayerTag) : nullptr)
         layer->addChild(m_container);
+    else
+        m_container->resume(); // Never shown, but its bullets still fly and collide.
 }
 
 bool BulletType::checkFormRow(const char* table, size_t rowCount) const {
@@ -175,7 +175,7 @@ BulletType::Aim BulletType::aimFrom(const kite::Vec2& start, int angleDegrees) c
 }
 
 Bullet* BulletType::createSingleBullet(bool registered) {
-    Bullet* bullet = Bullet::create(m_bulletAttributes, m_art);
+    Bullet* bullet = Bullet::create(m_bulletAttributes, m_art, m_container->getArena());
     if (!bullet)
         return nullptr;
     bullet->setEntityType(m_entityType);
@@ -195,11 +195,8 @@ Bullet* BulletType::launchBullet(const kite::Vec2& start, float heading, float r
     const kite::Vec2 exit = calculateDstPos(start, heading);
     // A row without speed is reported when the formation loads; its bullets end at once.
     const float duration = speed > 0 ? exit.distance(start) / speed : 0.0f;
-    bullet->runAction(kite::Sequence::createWithTwoActions(kite::MoveTo::create(duration, exit),
-                                                           kite::CallFuncN::create(&BulletType::removeBullet)));
-    // An enemy container outside the scene is never shown, but its bullets still fly and collide.
-    if (!bullet->isRunning())
-        bullet->resume();
+    // The move to the exit point, then `removeBullet`: flown by the container.
+    bullet->startFlight(exit, duration);
     return bullet;
 }
 

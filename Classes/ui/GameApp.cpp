@@ -69,6 +69,10 @@ bool GameApp::applicationDidFinishLaunching() {
         return false;
     }
     director->runWithScene(scene);
+    if (isAutoplay()) {
+        m_pilot = Pilot::create();
+        m_pilot->engage();
+    }
     return true;
 }
 

@@ -1,8 +1,11 @@
 // The game's application object: fixes the coordinate system at launch and shows
-// the first scene.
+// the first scene; with autoplay asked for, its pilot flies every battle.
 #pragma once
 
+#include "battle/Pilot.h"
+
 #include "kite/Application.h"
+#include "kite/RefPtr.h"
 
 class GameApp : public kite::Application {
 public:
@@ -10,4 +13,7 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void describeRun(kite::RunReport& report) const override;
+
+private:
+    kite::RefPtr<Pilot> m_pilot; // Only with autoplay.
 };

@@ -4,6 +4,7 @@
 #include "battle/BattleLauncher.h"
 
 #include "kite/Scene.h"
+#include "kite/examples/KitchenSink.h"
 
 #include <functional>
 #include <vector>
@@ -19,6 +20,7 @@ const std::vector<StartScene>& startScenes() {
     static const std::vector<StartScene> table = {
         // Until the front end exists the normal start is the first campaign level.
         {"", [] { return createBattleScene("battle:1"); }},
+        {"kitchen-sink", [] { return kite::KitchenSink::createScene(); }},
     };
     return table;
 }

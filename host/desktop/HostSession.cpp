@@ -30,14 +30,14 @@ std::string executableDir() {
     return ec ? std::string() : exe.parent_path().string();
 }
 
-// Built assets beside the executable win over the source folder.
+// Built assets beside the executable win over the build tree's asset folder.
 std::string findAssetsRoot(const HostOptions& options) {
     if (!options.assetsDir.empty())
         return options.assetsDir;
     std::string besideExe = executableDir() + "/assets";
     if (std::filesystem::is_directory(besideExe))
         return besideExe;
-    return SKYRAID_SOURCE_ASSETS_DIR;
+    return SKYRAID_DEFAULT_ASSETS_DIR;
 }
 
 std::string className(const kite::Scene* scene) {
@@ -83,6 +83,7 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(pixelsWide, pixelsHigh);
     m_app.setStartSceneName(m_options.sceneName);
+    m_app.setAutoplay(m_options.autoplay);
     if (!m_app.applicationDidFinishLaunching()) {
         error = "the game failed to launch (see the log above)";
         return false;

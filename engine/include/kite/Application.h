@@ -29,9 +29,14 @@ public:
     // set before launch; empty for the normal start.
     void setStartSceneName(const std::string& name) { m_startSceneName = name; }
     const std::string& getStartSceneName() const { return m_startSceneName; }
+    // Whether a host asks for the game's own pilot to fly instead of a player (`--autoplay`),
+    // set before launch; the pilot drags through the same touches a finger would.
+    void setAutoplay(bool autoplay) { m_autoplay = autoplay; }
+    bool isAutoplay() const { return m_autoplay; }
 
 private:
     std::string m_startSceneName;
+    bool m_autoplay = false;
 };
 
 } // namespace kite

@@ -1,0 +1,211 @@
+// The pilot's eyes (the screen positions of what the battle shows) and hands (one touch).
+#include "battle/Pilot.h"
+
+#include "battle/Bullet.h"
+#include "battle/CollisionManager.h"
+#include "battle/EnemyPlane.h"
+#include "battle/GameScene.h"
+#include "battle/GoldGroup.h"
+#include "battle/GoldSprite.h"
+#include "battle/HeroPlane.h"
+#include "battle/ItemSprite.h"
+#include "data/GlobalSizes.h"
+
+#include "kite/Director.h"
+#include "kite/EventDispatcher.h"
+#include "kite/Scheduler.h"
+
+#include <utility>
+
+namespace {
+
+// Before every other update but the actions': the pilot sees this frame's positions and the
+// collision pass sees the hero where the pilot put it.
+constexpr int kPilotPriority = kite::Scheduler::kPrioritySystem + 1;
+
+kite::Vec2 centre(const kite::Rect& box) {
+    return kite::Vec2(box.getMidX(), box.getMidY());
+}
+
+// A node's box in its parent's space; a node without a size of its own (a boss made of
+// parts) is the box around its direct children.
+kite::Rect boxOf(const kite::Node* node) {
+    if (node->getContentSize().width > 0 && node->getContentSize().height > 0)
+        return node->getBoundingBox();
+    bool any = false;
+    kite::Rect around;
+    for (const kite::Node* child : node->getChildren()) {
+        const kite::Rect box = child->getBoundingBox();
+        around = any ? around.unionWithRect(box) : box;
+        any = true;
+    }
+    return any ? node->getNodeToParentTransform().apply(around) : kite::Rect();
+}
+
+} // namespace
+
+Pilot* Pilot::create() {
+    return kite::createAutoreleased<Pilot>();
+}
+
+Pilot::~Pilot() {
+    if (kite::Director* director = kite::Director::peekInstance())
+        director->getScheduler()->unscheduleUpdate(this);
+}
+
+void Pilot::engage() {
+    if (m_engaged)
+        return;
+    m_engaged = true;
+    kite::Director::getInstance()->getScheduler()->scheduleUpdate(this, kPilotPriority, false,
+                                                                  [this](float) { fly(); });
+}
+
+void Pilot::disengage() {
+    if (!m_engaged)
+        return;
+    m_engaged = false;
+    if (kite::Director* director = kite::Director::peekInstance())
+        director->getScheduler()->unscheduleUpdate(this);
+    letGo();
+}
+
+void Pilot::fly() {
+    kite::Director* director = kite::Director::getInstance();
+    auto* scene = dynamic_cast<GameScene*>(director->getRunningScene());
+    HeroPlane* hero = nullptr;
+    if (!scene || !look(scene, hero)) {
+        letGo();
+        return;
+    }
+    kite::EventDispatcher& dispatcher = *director->getEventDispatcher();
+    if (!m_touching)
+        grip(dispatcher);
+    drag(dispatcher, m_brain.decide(m_view));
+}
+
+// ---- Eyes -------------------------------------------------------------------------------
+
+bool Pilot::look(GameScene* scene, HeroPlane*& hero) {
+    if (!HeroPlane::hasInstance())
+        return false;
+    hero = HeroPlane::getInstance();
+    // A hero that takes no touches cannot be flown: it is flying in or out, or gone.
+    if (hero->isDead() || hero->getScene() != scene || !hero->isTouchBound())
+        return false;
+    m_view.clear();
+    m_view.screen = g_visibleSize;
+    m_lastParent = nullptr;
+    kite::Node* plane = hero->getPlane();
+    m_view.hero = onScreen(plane->getParent(), plane->getPosition());
+    m_seenNow.clear();
+    lookAtBullets();
+    lookAtPlanes();
+    lookAtPickups();
+    std::swap(m_seen, m_seenNow);
+    return true;
+}
+
+void Pilot::lookAtBullets() {
+    const CollisionRegistry<Bullet>& bullets = CollisionManager::getInstance()->getEnemyBullets();
+    for (const kite::Vector<Bullet*>* list : {&bullets.getLive(), &bullets.getPendingAdd()})
+        for (Bullet* bullet : *list) {
+            // A bullet whose flight has ended is no longer on the screen.
+            if (!bullet->getParent())
+                continue;
+            const kite::Vec2 p = onScreen(bullet->getParent(), bullet->getPosition());
+            m_view.bullets.push_back({p, velocityOf(bullet, p)});
+        }
+}
+
+void Pilot::lookAtPlanes() {
+    CollisionManager* collision = CollisionManager::getInstance();
+    const CollisionRegistry<EnemyPlane>& planes = collision->getEnemyPlanes();
+    for (const kite::Vector<EnemyPlane*>* list : {&planes.getLive(), &planes.getPendingAdd()})
+        for (EnemyPlane* plane : *list) {
+            kite::Sprite* sprite = plane->getPlane();
+            if (plane->getKillState() || !sprite || !sprite->getParent())
+                continue;
+            const kite::Rect box = onScreen(sprite->getParent(), sprite->getBoundingBox());
+            m_view.planes.push_back({box, velocityOf(plane, centre(box))});
+        }
+    const CollisionRegistry<kite::Node>& bosses = collision->getBossPlanes();
+    for (const kite::Vector<kite::Node*>* list : {&bosses.getLive(), &bosses.getPendingAdd()})
+        for (kite::Node* boss : *list) {
+            const kite::Rect local = boxOf(boss);
+            if (!boss->getParent() || local.size.width <= 0)
+                continue;
+            const kite::Rect box = onScreen(boss->getParent(), local);
+            m_view.planes.push_back({box, velocityOf(boss, centre(box))});
+        }
+}
+
+void Pilot::lookAtPickups() {
+    kite::Sprite* holder = CollisionManager::getInstance()->getEffectHolder();
+    if (!holder)
+        return;
+    for (kite::Node* child : holder->getChildren()) {
+        if (auto* item = dynamic_cast<ItemSprite*>(child)) {
+            m_view.items.push_back(onScreen(holder, item->getPosition()));
+            continue;
+        }
+        if (auto* burst = dynamic_cast<GoldGroup*>(child))
+            for (kite::Node* crystal : burst->getChildren())
+                if (dynamic_cast<GoldSprite*>(crystal))
+                    m_view.gold.push_back(onScreen(burst, crystal->getPosition()));
+    }
+}
+
+kite::Vec2 Pilot::onScreen(kite::Node* parent, const kite::Vec2& position) {
+    if (!parent)
+        return position;
+    if (parent != m_lastParent) {
+        m_lastParent = parent;
+        m_lastParentTransform = parent->getNodeToWorldTransform();
+    }
+    return m_lastParentTransform.apply(position);
+}
+
+kite::Rect Pilot::onScreen(kite::Node* parent, const kite::Rect& box) {
+    if (!parent)
+        return box;
+    onScreen(parent, kite::Vec2());
+    return m_lastParentTransform.apply(box);
+}
+
+kite::Vec2 Pilot::velocityOf(const kite::Node* node, const kite::Vec2& position) {
+    m_seenNow[node] = position;
+    auto before = m_seen.find(node);
+    return before == m_seen.end() ? kite::Vec2() : position - before->second;
+}
+
+// ---- Hands ------------------------------------------------------------------------------
+
+void Pilot::grip(kite::EventDispatcher& dispatcher) {
+    m_finger = kite::Vec2(g_visibleSize.width / 2, g_visibleSize.height / 2);
+    dispatcher.dispatchTouchBegan(kTouchId, m_finger);
+    m_touching = true;
+    ++m_touchesBegun;
+}
+
+void Pilot::drag(kite::EventDispatcher& dispatcher, const kite::Vec2& step) {
+    const float w = g_visibleSize.width;
+    const float h = g_visibleSize.height;
+    const kite::Rect reach(w * kFingerMargin, h * kFingerMargin, w * (1 - 2 * kFingerMargin),
+                           h * (1 - 2 * kFingerMargin));
+    if (!reach.containsPoint(m_finger + step)) {
+        letGo();
+        grip(dispatcher);
+    }
+    m_finger = m_finger + step;
+    dispatcher.dispatchTouchMoved(kTouchId, m_finger);
+    ++m_touchMoves;
+}
+
+void Pilot::letGo() {
+    if (!m_touching)
+        return;
+    m_touching = false;
+    if (kite::Director* director = kite::Director::peekInstance())
+        director->getEventDispatcher()->dispatchTouchEnded(kTouchId, m_finger);
+}

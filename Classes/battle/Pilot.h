@@ -1,0 +1,84 @@
+// The automatic pilot: flies the hero of whatever battle is in front through the same touches a
+// finger makes (one touch begun, then moved every frame), dodging enemy bullets and rams,
+// chasing items and gold and staying under the enemies to hit them. It sees only what is on the
+// screen: the positions of the enemy bullets, planes and bosses the collision registries list,
+// and of the items and crystals in the collision manager's effect holder. It draws no random
+// numbers, so a piloted battle replays like any other. Used by the hosts' `--autoplay` and by tests.
+#pragma once
+
+#include "battle/PilotBrain.h"
+#include "battle/PilotView.h"
+
+#include "kite/AffineTransform.h"
+#include "kite/Ref.h"
+#include "kite/Vec2.h"
+
+#include <unordered_map>
+
+namespace kite {
+class EventDispatcher;
+class Node;
+} // namespace kite
+
+class GameScene;
+class HeroPlane;
+
+class Pilot : public kite::Ref {
+public:
+    // Apart from the mouse (0), touch-screen fingers (1 and up) and the keyboard's drag (99).
+    static constexpr int kTouchId = 98;
+    // The finger stays this share of the screen away from its edges; where a move would leave
+    // that area it lets go and grips again in the middle (the relative drag sees no jump).
+    static constexpr float kFingerMargin = 0.1f;
+
+    static Pilot* create();
+    bool init() { return true; }
+    ~Pilot() override;
+
+    // From the next frame on, flies every frame, before the battle's own updates. Nothing happens
+    // while no battle is in front.
+    void engage();
+    // Stops flying and lets go of the touch.
+    void disengage();
+    bool isEngaged() const { return m_engaged; }
+
+    // One frame: looks at the battle in front, decides and drags. Lets go while there is no battle
+    // in front or its hero takes no touches (flying in, flying out, dead).
+    void fly();
+
+    // The last view, and what the hands have done so far.
+    const PilotView& getView() const { return m_view; }
+    bool isTouching() const { return m_touching; }
+    int getTouchesBegun() const { return m_touchesBegun; }
+    int getTouchMoves() const { return m_touchMoves; }
+
+private:
+    // Fills the view from `scene`; false when it has no hero to fly.
+    bool look(GameScene* scene, HeroPlane*& hero);
+    void lookAtBullets();
+    void lookAtPlanes();
+    void lookAtPickups();
+    // `position` (in `parent`'s space) on the screen; the transform of the last parent is kept.
+    kite::Vec2 onScreen(kite::Node* parent, const kite::Vec2& position);
+    kite::Rect onScreen(kite::Node* parent, const kite::Rect& box);
+    // Where `node` was one frame before, as seen now (frame-to-frame velocity).
+    kite::Vec2 velocityOf(const kite::Node* node, const kite::Vec2& position);
+
+    void drag(kite::EventDispatcher& dispatcher, const kite::Vec2& step);
+    void grip(kite::EventDispatcher& dispatcher);
+    void letGo();
+
+    PilotBrain m_brain;
+    PilotView m_view;
+    // Positions seen in the previous frame and in this one, by object.
+    std::unordered_map<const kite::Node*, kite::Vec2> m_seen;
+    std::unordered_map<const kite::Node*, kite::Vec2> m_seenNow;
+    const kite::Node* m_lastParent = nullptr;
+    kite::AffineTransform m_lastParentTransform;
+
+    bool m_engaged = false;
+    bool m_touching = false;
+    kite::Vec2 m_finger;
+    int m_touchesBegun = 0;
+    int m_touchMoves = 0;
+};
