@@ -2,14 +2,26 @@
 #include "ui/StartScenes.h"
 
 #include "battle/BattleLauncher.h"
+#include "ui/GalleryScene.h"
 
 #include "kite/Scene.h"
 #include "kite/examples/KitchenSink.h"
 
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
 namespace {
+
+// "gallery:N" is page N of the gallery; nullptr for other names.
+kite::Scene* createGalleryPage(const std::string& name) {
+    const std::string prefix = "gallery:";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return nullptr;
+    char* end = nullptr;
+    long page = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    return *end == '\0' && page > 0 ? GalleryScene::createScene(static_cast<int>(page)) : nullptr;
+}
 
 struct StartScene {
     const char* name;
@@ -21,6 +33,7 @@ const std::vector<StartScene>& startScenes() {
         // Until the front end exists the normal start is the first campaign level.
         {"", [] { return createBattleScene("battle:1"); }},
         {"kitchen-sink", [] { return kite::KitchenSink::createScene(); }},
+        {"gallery", [] { return GalleryScene::createScene(1); }},
     };
     return table;
 }
@@ -31,6 +44,8 @@ kite::Scene* createStartScene(const std::string& name, std::string& error) {
     // Battles answer to a family of names ("battle:N", "endless", "bossrush").
     if (kite::Scene* battle = createBattleScene(name))
         return battle;
+    if (kite::Scene* page = createGalleryPage(name))
+        return page;
     for (const StartScene& scene : startScenes()) {
         if (name == scene.name) {
             kite::Scene* created = scene.create();
