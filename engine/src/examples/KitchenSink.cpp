@@ -115,7 +115,9 @@ bool addRadialProgress(Node* panel) {
     panel->addChild(percent, 1);
     // Timers run after actions, so the text shows this frame's percentage.
     panel->schedule(
-        [dial, percent](float) { percent->setString(std::to_string(static_cast<int>(dial->getPercentage())) + "%"); },
+        [dial, percent](float) {
+            percent->setString(std::to_string(static_cast<int>(dial->getPercentage())) + "%");
+        },
         0, "percent");
     return true;
 }
@@ -170,12 +172,9 @@ struct Panel {
 
 // Two columns, in reading order.
 const Panel kPanels[] = {
-    {"sprites", "Atlas sprites, flipX", addSprites},
-    {"sweep", "ClippingNode", addLightSweep},
-    {"progress", "ProgressTimer", addRadialProgress},
-    {"burst", "Particles", addBurst},
-    {"timeline", "Scene file timeline", addFlight},
-    {"labels", "BMFont labels", addLabels},
+    {"sprites", "Atlas sprites, flipX", addSprites},  {"sweep", "ClippingNode", addLightSweep},
+    {"progress", "ProgressTimer", addRadialProgress}, {"burst", "Particles", addBurst},
+    {"timeline", "Scene file timeline", addFlight},   {"labels", "BMFont labels", addLabels},
 };
 
 bool addLabel(Node* parent, const char* font, const std::string& text, const Vec2& position,
@@ -224,7 +223,7 @@ bool KitchenSink::init() {
     bool ok = addLabel(this, kTitleFont, "kite kitchen sink", Vec2(middleX, top - 46), Color3B::WHITE) &&
               addLabel(this, kCaptionFont, "the engine's features on one screen", Vec2(middleX, top - 84),
                        kCaptionTint) &&
-              addLabel(this, kCaptionFont, "skyraid --scene kitchen-sink", Vec2(middleX, top - 770),
+              addLabel(this, kCaptionFont, "skyraid --scene kitchen-sink", Vec2(middleX, origin.y + 30),
                        kTrackTint);
     float left = middleX - kPanelSize.width - kPanelGap / 2;
     for (size_t i = 0; ok && i < std::size(kPanels); ++i) {

@@ -31,6 +31,12 @@ constexpr Color4B kBackground{18, 22, 44, 255};
 constexpr Color4B kPanel{34, 42, 78, 255};
 constexpr Color4B kDisc{0x46, 0xe6, 0xff, 255}; // The dial's flat fill (art/kitchen-sink).
 
+#ifdef SKYRAID_BUILT_ASSETS_DIR
+constexpr const char* kBuiltAssets = SKYRAID_BUILT_ASSETS_DIR;
+#else
+constexpr const char* kBuiltAssets = nullptr;
+#endif
+
 // The scene is drawn at the host's headless size, so it gets a context of its own.
 HeadlessGL* kitchenSinkGL(std::string* error) {
     static std::string failure;
@@ -47,9 +53,9 @@ bool near(const Color4B& a, const Color4B& b, int tolerance = 2) {
 ::testing::AssertionResult colorIs(const Color4B& actual, const Color4B& expected) {
     if (near(actual, expected))
         return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "colour (" << int(actual.r) << ", " << int(actual.g) << ", "
-                                         << int(actual.b) << ") is not (" << int(expected.r) << ", "
-                                         << int(expected.g) << ", " << int(expected.b) << ")";
+    return ::testing::AssertionFailure()
+           << "colour (" << int(actual.r) << ", " << int(actual.g) << ", " << int(actual.b) << ") is not ("
+           << int(expected.r) << ", " << int(expected.g) << ", " << int(expected.b) << ")";
 }
 
 // A node's box in world space; the scene's nodes are neither rotated nor scaled.
@@ -61,9 +67,8 @@ Rect worldBox(const Node* node) {
 class GLKitchenSinkTest : public ::testing::Test {
 protected:
     void SetUp() override {
-#ifndef SKYRAID_BUILT_ASSETS_DIR
-        GTEST_SKIP() << "the build names no folder of pipeline-built assets (SKYRAID_BUILT_ASSETS_DIR)";
-#else
+        if (!kBuiltAssets)
+            GTEST_SKIP() << "the build names no folder of pipeline-built assets (SKYRAID_BUILT_ASSETS_DIR)";
         std::string error;
         HeadlessGL* gl = kitchenSinkGL(&error);
         ASSERT_NE(gl, nullptr) << "drawing tests need EGL with Mesa: " << error;
@@ -71,26 +76,29 @@ protected:
         HarnessOptions options;
         options.frameSize = Size(kWidth, kHeight);
         options.designSize = Size(kWidth, kHeight);
-        options.assetsRoot = SKYRAID_BUILT_ASSETS_DIR;
+        options.assetsRoot = kBuiltAssets;
         m_harness = std::make_unique<Harness>(options);
         std::unique_ptr<RenderBackend> backend = createGLES2Backend(&error);
         ASSERT_NE(backend, nullptr) << error;
         Director::getInstance()->getRenderer()->setBackend(std::move(backend));
         m_scene = KitchenSink::createScene();
-        ASSERT_NE(m_scene, nullptr) << "the scene cannot be built from " << SKYRAID_BUILT_ASSETS_DIR;
+        ASSERT_NE(m_scene, nullptr) << "the scene cannot be built from " << kBuiltAssets;
         m_harness->run(m_scene);
         m_harness->step(kFrames);
         m_frame = Director::getInstance()->getRenderer()->readFrame();
         ASSERT_TRUE(m_frame.isValid());
         ASSERT_EQ(m_frame.width, kWidth);
-#endif
     }
 
     void TearDown() override { m_harness.reset(); }
 
-    Node* find(const char* name) const {
-        Node* node = m_scene->findChildRecursive(name);
-        EXPECT_NE(node, nullptr) << "the scene has no node '" << name << "'";
+    // A panel, or the node of that name inside it; nullptr (and a failure) when absent.
+    Node* find(const char* panel, const char* name = nullptr) const {
+        Node* node = m_scene->getChildByName(panel);
+        if (node && name)
+            node = node->findChildRecursive(name);
+        EXPECT_NE(node, nullptr) << "the scene has no node '" << panel << (name ? "/" : "")
+                                 << (name ? name : "") << "'";
         return node;
     }
 
@@ -129,25 +137,28 @@ TEST_F(GLKitchenSinkTest, ColourLayersFillTheBackgroundAndEveryPanel) {
 }
 
 TEST_F(GLKitchenSinkTest, FlippedSpriteIsItsTwinMirrored) {
-    auto* jet = dynamic_cast<Sprite*>(find("jet"));
-    auto* flipped = dynamic_cast<Sprite*>(find("jetFlipped"));
+    auto* jet = dynamic_cast<Sprite*>(find("sprites", "jet"));
+    auto* flipped = dynamic_cast<Sprite*>(find("sprites", "jetFlipped"));
     ASSERT_TRUE(jet && flipped);
     ASSERT_TRUE(flipped->isFlippedX());
     Rect box = worldBox(jet);
     Rect twin = worldBox(flipped);
     ASSERT_EQ(box.size, twin.size);
-    auto mirrored = [&](const Vec2& p) { return Vec2(twin.getMaxX() - (p.x - box.getMinX()), p.y - box.getMinY() + twin.getMinY()); };
-    auto unmirrored = [&](const Vec2& p) { return Vec2(p.x, p.y - box.getMinY() + twin.getMinY()); };
-    int differing = countPixels(box, [&](const Vec2& p, const Color4B& c) { return !near(c, at(mirrored(p))); });
+    auto mirrored = [&](const Vec2& p) {
+        return Vec2(twin.getMaxX() - (p.x - box.getMinX()), p.y - box.getMinY() + twin.getMinY());
+    };
+    auto copied = [&](const Vec2& p) { return Vec2(p.x, p.y - box.getMinY() + twin.getMinY()); };
+    int differing =
+        countPixels(box, [&](const Vec2& p, const Color4B& c) { return !near(c, at(mirrored(p))); });
     // The jet is far from symmetric, so the comparison can tell a mirror from a copy.
-    int asCopy = countPixels(box, [&](const Vec2& p, const Color4B& c) { return !near(c, at(unmirrored(p))); });
+    int asCopy = countPixels(box, [&](const Vec2& p, const Color4B& c) { return !near(c, at(copied(p))); });
     EXPECT_EQ(differing, 0);
     EXPECT_GT(asCopy, 500);
 }
 
 TEST_F(GLKitchenSinkTest, SweepShowsOnlyInsideTheStarStencil) {
-    Node* bar = find("sweepBar");
-    Node* star = find("star");
+    Node* bar = find("sweep", "sweepBar");
+    Node* star = find("sweep", "star");
     ASSERT_TRUE(bar && star);
     // The star's points lie 70 units (71.5 with the outline) from its centre, which is
     // 6.5 units below the middle of its 150 x 150 picture.
@@ -170,17 +181,18 @@ TEST_F(GLKitchenSinkTest, SweepShowsOnlyInsideTheStarStencil) {
         EXPECT_TRUE(colorIs(at(alongBar(units)), kPanel));
     }
     // Every white-hot pixel of the panel lies within the star's reach.
-    Rect panel = worldBox(find("sweep"));
+    Rect panel = worldBox(star->getParent());
     auto whiteHot = [](const Color4B& c) { return c.r > 235 && c.g > 235 && c.b > 235; };
     EXPECT_GT(countPixels(panel, [&](const Vec2&, const Color4B& c) { return whiteHot(c); }), 300);
-    EXPECT_EQ(countPixels(panel, [&](const Vec2& p, const Color4B& c) {
-                  return whiteHot(c) && p.distance(starCentre) > kStarReach;
-              }),
+    EXPECT_EQ(countPixels(panel,
+                          [&](const Vec2& p, const Color4B& c) {
+                              return whiteHot(c) && p.distance(starCentre) > kStarReach;
+                          }),
               0);
 }
 
 TEST_F(GLKitchenSinkTest, RadialProgressAtAQuarterCoversTheTopRightQuadrant) {
-    auto* dial = dynamic_cast<ProgressTimer*>(find("dial"));
+    auto* dial = dynamic_cast<ProgressTimer*>(find("progress", "dial"));
     ASSERT_NE(dial, nullptr);
     EXPECT_EQ(dial->getPercentage(), 25.f);
     EXPECT_FALSE(dial->isReverseDirection());
@@ -190,19 +202,28 @@ TEST_F(GLKitchenSinkTest, RadialProgressAtAQuarterCoversTheTopRightQuadrant) {
     struct Sample {
         Vec2 offset;
         bool covered;
-    } samples[] = {
-        {{30, 30}, true},   {{-30, 30}, false}, {{-30, -30}, false}, {{30, -30}, false},
-        {{4, 50}, true},    {{-4, 50}, false},  // Either side of twelve o'clock.
-        {{50, 4}, true},    {{50, -4}, false},  // Either side of three o'clock.
+    };
+    const Sample samples[] = {
+        // The middles of the four quadrants.
+        {{30, 30}, true},
+        {{-30, 30}, false},
+        {{-30, -30}, false},
+        {{30, -30}, false},
+        // Either side of twelve o'clock, where the sweep starts, and of three, where a quarter ends.
+        {{4, 50}, true},
+        {{-4, 50}, false},
+        {{50, 4}, true},
+        {{50, -4}, false},
     };
     for (const Sample& s : samples) {
-        SCOPED_TRACE(::testing::Message() << "at (" << s.offset.x << ", " << s.offset.y << ") from the middle");
+        SCOPED_TRACE(::testing::Message()
+                     << "at (" << s.offset.x << ", " << s.offset.y << ") from the middle");
         EXPECT_TRUE(colorIs(at(middle + s.offset), s.covered ? kDisc : track));
     }
 }
 
 TEST_F(GLKitchenSinkTest, LabelDrawsEveryGlyph) {
-    auto* hello = dynamic_cast<Label*>(find("hello"));
+    auto* hello = dynamic_cast<Label*>(find("labels", "hello"));
     ASSERT_NE(hello, nullptr);
     ASSERT_EQ(hello->getString(), "Hello, kite!");
     auto ink = [](const Vec2&, const Color4B& c) { return !near(c, kPanel, 6); };
@@ -225,12 +246,13 @@ TEST_F(GLKitchenSinkTest, LabelDrawsEveryGlyph) {
 }
 
 TEST_F(GLKitchenSinkTest, BurstAndTimelineAreUnderWay) {
+    Node* burst = find("burst");
+    Node* jet = find("timeline", "jet");
+    ASSERT_TRUE(burst && jet);
     // A second burst began at one second: sparks are out around the emitter.
-    Rect burst = worldBox(find("burst"));
-    EXPECT_GT(countPixels(burst, [](const Vec2&, const Color4B& c) { return c.r > 150 && c.r > c.b + 60; }), 200);
+    auto spark = [](const Vec2&, const Color4B& c) { return c.r > 150 && c.r > c.b + 60; };
+    EXPECT_GT(countPixels(worldBox(burst), spark), 200);
     // Three quarters of the way round its loop, the jet is at the loop's left, nose down.
-    Node* jet = find("timeline")->findChildRecursive("jet");
-    ASSERT_NE(jet, nullptr);
     EXPECT_NEAR(jet->getPositionX(), 54, 4);
     EXPECT_NEAR(jet->getPositionY(), 76, 4);
     EXPECT_NEAR(jet->getRotation(), -270, 6);
