@@ -263,6 +263,10 @@ TEST_F(UserDefaultTest, ProcessKilledDuringBigFlushesLeavesOneWholeBatch) {
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
+        // The child may have run ahead of the reads above: the last batch it
+        // acknowledged before dying is the last one left in the pipe.
+        while (read(channel[0], &batch, sizeof(batch)) == sizeof(batch))
+            acknowledged = batch;
         close(channel[0]);
         ASSERT_EQ(seen, kBatchesBeforeKill) << "the child stopped early, status " << status;
 
