@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace kite {
@@ -59,7 +60,9 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;
     std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;
     std::vector<std::unique_ptr<TimerEntry>> m_timers;
-    std::vector<const void*> m_pausedTargets;
+    std::unordered_set<const void*> m_pausedTargets;
+    // Targets that ever scheduled something since their last `unscheduleAllForTarget`.
+    std::unordered_set<const void*> m_scheduledTargets;
     std::vector<std::function<void()>> m_nextFrame;
     bool m_updating = false;
     bool m_needsPurge = false;

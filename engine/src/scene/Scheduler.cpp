@@ -37,6 +37,7 @@ Scheduler::Scheduler() = default;
 Scheduler::~Scheduler() = default;
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, ScheduleCallback callback) {
+    m_scheduledTargets.insert(target);
     unscheduleUpdate(target);
     auto entry = std::make_unique<UpdateEntry>();
     entry->target = target;
@@ -77,6 +78,7 @@ void Scheduler::unscheduleUpdate(const void* target) {
 
 void Scheduler::schedule(ScheduleCallback callback, const void* target, float interval, unsigned repeat,
                          float delay, bool paused, const std::string& key) {
+    m_scheduledTargets.insert(target);
     for (auto& timer : m_timers) {
         if (timer->target == target && timer->key == key && !timer->removed) {
             timer->interval = interval;
@@ -109,6 +111,12 @@ void Scheduler::unschedule(const std::string& key, const void* target) {
 }
 
 void Scheduler::unscheduleAllForTarget(const void* target) {
+    // Most nodes (every bullet) never schedule anything: nothing to walk for them.
+    if (m_scheduledTargets.count(target) == 0) {
+        m_pausedTargets.erase(target);
+        return;
+    }
+    m_scheduledTargets.erase(target);
     for (auto& timer : m_timers)
         if (timer->target == target)
             timer->removed = true;
@@ -118,8 +126,7 @@ void Scheduler::unscheduleAllForTarget(const void* target) {
     for (auto& entry : m_pendingUpdates)
         if (entry->target == target)
             entry->removed = true;
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
+    m_pausedTargets.erase(target);
     m_needsPurge = true;
     if (!m_updating)
         purge();
@@ -133,6 +140,7 @@ void Scheduler::unscheduleAll() {
     for (auto& entry : m_pendingUpdates)
         entry->removed = true;
     m_pausedTargets.clear();
+    m_scheduledTargets.clear();
     m_needsPurge = true;
     if (!m_updating)
         purge();
@@ -145,17 +153,15 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 }
 
 void Scheduler::pauseTarget(const void* target) {
-    if (!isTargetPaused(target))
-        m_pausedTargets.push_back(target);
+    m_pausedTargets.insert(target);
 }
 
 void Scheduler::resumeTarget(const void* target) {
-    m_pausedTargets.erase(std::remove(m_pausedTargets.begin(), m_pausedTargets.end(), target),
-                          m_pausedTargets.end());
+    m_pausedTargets.erase(target);
 }
 
 bool Scheduler::isTargetPaused(const void* target) const {
-    return std::find(m_pausedTargets.begin(), m_pausedTargets.end(), target) != m_pausedTargets.end();
+    return m_pausedTargets.count(target) != 0;
 }
 
 void Scheduler::performFunctionInNextFrame(std::function<void()> fn) {
