@@ -263,8 +263,9 @@ TEST_F(GameSceneTest, ShakeMovesOnlyTheSkyAndEndsWhereItStarted) {
 
 TEST_F(GameSceneTest, BackInFrontTheHiddenHudShowsAndAPendingReviveRestartsTheMusic) {
     GameScene* scene = runScene(GameScene::create());
-    kite::Node* hud = kite::Node::create();
-    scene->addChild(hud, GameScene::kHudZ, GameScene::kHudTag);
+    // The scene's own HUD, hidden as a screen capture leaves it.
+    kite::Node* hud = scene->getChildByTag(GameScene::kHudTag);
+    ASSERT_NE(hud, nullptr);
     hud->setVisible(false);
     kite::Director* director = kite::Director::getInstance();
     director->pushScene(kite::Scene::create());
