@@ -2,7 +2,9 @@
 #include "battle/BattleLauncher.h"
 
 #include "battle/BossGameScene.h"
+#include "battle/BossRecord.h"
 #include "battle/CollisionManager.h"
+#include "battle/CollisionReport.h"
 #include "battle/GameScene.h"
 #include "battle/HeroPlane.h"
 #include "battle/InfiniteGameScene.h"
@@ -88,7 +90,9 @@ void describeBattle(kite::RunReport& report) {
     battle.set("enemy_bullets_fired",
                static_cast<int>(enemyBullets.getLive().size() + enemyBullets.getPendingAdd().size()));
     battle.set("enemy_bullets_live", enemyBulletsInFlight(*scene));
+    describeCollision(report);
     describeHero(report);
+    describeBoss(report);
 }
 
 void describeHero(kite::RunReport& report) {

@@ -5,6 +5,7 @@
 #include "battle/BattleLauncher.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
+#include "ui/GoldAnimation.h"
 #include "ui/StartScenes.h"
 
 #include "kite/AudioEngine.h"
@@ -56,10 +57,13 @@ bool GameApp::applicationDidFinishLaunching() {
     g_visibleSize = director->getVisibleSize();
     g_velocitySacle = g_visibleSize.height / 1920.0f;
     director->setAnimationInterval(1.0 / 60.0);
+    // Missing crystal art is logged; battles still run without it.
+    loadGoldAtlases();
 
     if (!loadGameData())
         return false;
     connectDataSeams();
+    loadGoldAniamtion();
     kite::log("%s", kite::FileUtils::getInstance()->getWritablePath().c_str());
 
     std::string error;
