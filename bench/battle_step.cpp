@@ -1,6 +1,7 @@
-// One battle frame (scheduler, actions, bullets, the collision registries, the null renderer)
+// One battle frame (scheduler, actions, bullets, the collision pass, the null renderer)
 // with 1,000, 5,000 and 20,000 enemy bullets in flight: nanoseconds per frame and per bullet.
-// The guns are the game's own sector formations, fed by small in-memory config rows.
+// The guns are the game's own sector formations, fed by small in-memory config rows. A second
+// run evicts the caches before every frame, so that the three counts meet the same memory.
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
 #include "bulletType/BulletType.h"
@@ -29,9 +30,13 @@ constexpr int kFrameWidth = 480;
 constexpr int kFrameHeight = 800;
 constexpr int kFanBullets = 10;
 constexpr int kShotIntervalMs = 500;
-// Ten bullets every 31 frames, four seconds of flight: about 77 in the air per gun.
-constexpr int kBulletsPerGun = 77;
+// Ten bullets every 31 frames, three and a half seconds of flight on average: about 68 in the air
+// per gun.
+constexpr int kBulletsPerGun = 68;
 constexpr int kWarmUpFrames = 6 * 60;
+constexpr size_t kEvictionBytes = 64u << 20; // Well beyond the last-level cache.
+
+enum Caches { WARM, COLD };
 
 // A 6x12 bullet picture in a temporary assets root, so that bullets draw a real quad.
 class BenchAssets {
@@ -52,7 +57,8 @@ private:
 
 // One bullet row, one fan aimed down and one weapon set of that fan; returns the weapon set's id.
 int addFanWeaponSet() {
-    g_bulletAttributes.push_back({static_cast<int>(g_bulletAttributes.size()) + 1, "bullet/bench.png", 40, 0, 0});
+    g_bulletAttributes.push_back(
+        {static_cast<int>(g_bulletAttributes.size()) + 1, "bullet/bench.png", 40, 0, 0});
     BulletForm_Sector fan;
     fan.id = static_cast<int>(g_bulletForm_Sector.size()) + 1;
     fan.bullet_count = kFanBullets;
@@ -101,8 +107,20 @@ size_t liveBullets(kite::Scene* scene) {
     return count;
 }
 
+// Reads and writes a buffer larger than the caches, so that the next frame starts from memory.
+void evictCaches() {
+    static std::vector<unsigned char> buffer(kEvictionBytes, 1);
+    unsigned sum = 0;
+    for (size_t i = 0; i < buffer.size(); i += 64) {
+        sum += buffer[i];
+        buffer[i] = static_cast<unsigned char>(sum);
+    }
+    benchmark::DoNotOptimize(sum);
+}
+
 void battleStep(benchmark::State& state) {
     const int target = static_cast<int>(state.range(0));
+    const bool cold = state.range(1) == COLD;
     BenchAssets assets;
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(kFrameWidth, kFrameHeight);
@@ -111,22 +129,21 @@ void battleStep(benchmark::State& state) {
     g_velocitySacle = g_visibleSize.height / 1920.0f;
     BulletManager::purge();
     CollisionManager::purge();
-    CollisionManager* collision = CollisionManager::getInstance();
 
     const int guns = (target + kBulletsPerGun - 1) / kBulletsPerGun;
     kite::Scene* scene = makeBattle();
     addGuns(scene, guns, addFanWeaponSet());
-    // The bullet settlement of the collision pass comes with its hit tests; until then the
-    // registries are emptied after each frame, so that ended bullets are released as they will be.
-    for (int i = 0; i < kWarmUpFrames; ++i) {
+    for (int i = 0; i < kWarmUpFrames; ++i)
         director->mainLoop();
-        collision->clear();
-    }
     const size_t before = liveBullets(scene);
 
     for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            evictCaches();
+            state.ResumeTiming();
+        }
         director->mainLoop();
-        collision->clear();
     }
 
     const double bullets = 0.5 * static_cast<double>(before + liveBullets(scene));
@@ -137,6 +154,9 @@ void battleStep(benchmark::State& state) {
     state.counters["ns_per_frame"] = benchmark::Counter(1e-9, perIteration);
     state.counters["ns_per_bullet"] = benchmark::Counter(1e-9 * bullets, perIteration);
 
+    state.SetLabel(cold ? "cold caches" : "warm caches");
+    // Containers one by one: the director's tear-down of one large tree is slow (see README).
+    scene->getChildByTag(BulletType::kEnemyBulletLayerTag)->removeAllChildrenWithCleanup(true);
     BulletManager::purge();
     CollisionManager::purge();
     kite::Director::destroyInstance();
@@ -146,7 +166,16 @@ void battleStep(benchmark::State& state) {
     g_planeAttributes.clear();
 }
 
-BENCHMARK(battleStep)->ArgName("bullets")->Arg(1000)->Arg(5000)->Arg(20000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(battleStep)
+    ->ArgNames({"bullets", "cold"})
+    ->ArgsProduct({{1000, 5000, 20000}, {WARM}})
+    ->Unit(benchmark::kMicrosecond);
+// Eviction is untimed but slow: a fixed number of frames.
+BENCHMARK(battleStep)
+    ->ArgNames({"bullets", "cold"})
+    ->ArgsProduct({{1000, 5000, 20000}, {COLD}})
+    ->Iterations(150)
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 
 #include "battle/BossGameScene.h"
 #include "battle/BossRecord.h"
+#include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
 #include "battle/CollisionReport.h"
 #include "battle/GameScene.h"
@@ -79,16 +80,11 @@ void describeBattle(kite::RunReport& report) {
     if (!scene)
         return;
     const WaveScheduler* waves = scene->getWaveScheduler();
-    const CollisionManager* collision = CollisionManager::getInstance();
-    const auto& enemyBullets = collision->getEnemyBullets();
     kite::RunReport& battle = report.object("battle");
     battle.set("formations_launched", waves ? waves->getFormationsLaunched() : 0);
     battle.set("enemies_spawned", waves ? waves->getEnemiesSpawned() : 0);
     battle.set("enemies_live", waves ? waves->getEnemiesInPlay() : 0);
-    // Every enemy bullet registered so far: the collision pass does not yet settle (forget) the
-    // condemned ones. Switch to a registration counter of the manager's own when it does.
-    battle.set("enemy_bullets_fired",
-               static_cast<int>(enemyBullets.getLive().size() + enemyBullets.getPendingAdd().size()));
+    battle.set("enemy_bullets_fired", BulletManager::getInstance()->getEnemyBulletsFired());
     battle.set("enemy_bullets_live", enemyBulletsInFlight(*scene));
     describeCollision(report);
     describeHero(report);

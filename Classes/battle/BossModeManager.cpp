@@ -1,6 +1,7 @@
 // The boss-rush scheduler.
 #include "battle/BossModeManager.h"
 
+#include "battle/BossPlane.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 
@@ -37,8 +38,8 @@ void BossModeManager::createBoss(float) {
     data->checkHurtState(m_tollgateNumber);
     if (resetsHurtState(m_tollgateNumber))
         data->resetHurtState();
-    // The level's boss (`BossPlane::create(boss_id)`) joins the container here at `kFormationZ`
-    // and registers with `CollisionManager::addBossPlane`, once bosses exist.
+    // The level's boss joins the container and the collision pass (logged when it cannot be built).
+    BossPlane::launch(m_tollgate.boss_id, m_container, kFormationZ);
     ++m_bossesCalled;
     ++m_tollgateNumber;
     if (m_tollgateNumber > static_cast<int>(g_tollgate.size())) {

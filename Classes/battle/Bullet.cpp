@@ -1,8 +1,6 @@
 // Bullet: its art, its power by owner, and the editor scenes of the animated kinds.
 #include "battle/Bullet.h"
 
-#include "battle/BulletArena.h"
-
 #include "data/DataManager.h"
 #include "kite/Action.h"
 #include "kite/SceneReader.h"
@@ -17,23 +15,6 @@ namespace {
 
 // Bullet kinds drawn by an editor scene "bullet/NodeBulletNNNN.csb" with a looping timeline.
 constexpr std::array<int, 9> kAnimatedIndices = {9, 24, 27, 36, 46, 55, 59, 62, 68};
-
-// The picture of a bullet, placed in its bullet's arena.
-class BulletPicture : public kite::Sprite {
-public:
-    static BulletPicture* create(kite::SpriteFrame* frame, BulletArena* arena) {
-        auto* picture = new (arena) BulletPicture();
-        if (picture->initWithSpriteFrame(frame)) {
-            picture->autorelease();
-            return picture;
-        }
-        delete picture;
-        return nullptr;
-    }
-    static void* operator new(size_t size, BulletArena* arena) { return BulletArena::allocate(arena, size); }
-    static void operator delete(void* memory) { BulletArena::deallocate(memory); }
-    static void operator delete(void* memory, BulletArena*) { BulletArena::deallocate(memory); }
-};
 
 } // namespace
 
@@ -52,37 +33,15 @@ Bullet* Bullet::create(const BulletAttributes& attributes) {
     return create(attributes, BulletArt::resolve(attributes));
 }
 
-Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena) {
-    auto* bullet = new (arena) Bullet();
-    if (bullet->init(attributes, art, arena)) {
-        bullet->autorelease();
-        return bullet;
-    }
-    delete bullet;
-    return nullptr;
+Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art) {
+    return kite::createAutoreleased<Bullet>(attributes, art);
 }
 
-void* Bullet::operator new(size_t size) {
-    return BulletArena::allocate(nullptr, size);
-}
-
-void* Bullet::operator new(size_t size, BulletArena* arena) {
-    return BulletArena::allocate(arena, size);
-}
-
-void Bullet::operator delete(void* memory) {
-    BulletArena::deallocate(memory);
-}
-
-void Bullet::operator delete(void* memory, BulletArena*) {
-    BulletArena::deallocate(memory);
-}
-
-bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena) {
+bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
     if (!kite::Node::init())
         return false;
     m_attributes = attributes;
-    m_visual = createVisual(art, arena);
+    m_visual = createVisual(art);
     addChild(m_visual);
     // The picture is a child, so the bullet itself has no size and hits as a point.
     m_size = getContentSize();
@@ -91,7 +50,7 @@ bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art, Bull
     return true;
 }
 
-kite::Node* Bullet::createVisual(const BulletArt& art, BulletArena* arena) {
+kite::Node* Bullet::createVisual(const BulletArt& art) {
     if (!art.scenePath.empty()) {
         if (!art.sceneMissing) {
             if (kite::Node* scene = kite::SceneReader::createNode(art.scenePath)) {
@@ -105,7 +64,7 @@ kite::Node* Bullet::createVisual(const BulletArt& art, BulletArena* arena) {
         return kite::Node::create();
     }
     if (art.frame)
-        if (kite::Node* picture = BulletPicture::create(art.frame.get(), arena))
+        if (kite::Sprite* picture = kite::Sprite::createWithSpriteFrame(art.frame.get()))
             return picture;
     return kite::Sprite::create();
 }

@@ -1,6 +1,6 @@
 // One bullet in flight: a point that carries a copy of its config row and one visual child.
-// Formations launch it, its move action ends it at the screen edge; the collision pass
-// tests its position.
+// Formations launch it, its container flies it to the screen edge and ends it there; the
+// collision pass tests its position.
 #pragma once
 
 #include "data/BulletRecords.h"
@@ -29,20 +29,12 @@ struct BulletArt {
     static BulletArt resolve(const BulletAttributes& attributes);
 };
 
-class BulletArena;
-
 class Bullet : public kite::Node {
 public:
     // Resolves the art itself; formations pass their resolved art instead.
     static Bullet* create(const BulletAttributes& attributes);
-    // The bullet and its picture are placed in `arena` (their container's) when one is given.
-    static Bullet* create(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena = nullptr);
-    bool init(const BulletAttributes& attributes, const BulletArt& art, BulletArena* arena);
-
-    static void* operator new(size_t size);
-    static void* operator new(size_t size, BulletArena* arena);
-    static void operator delete(void* memory);
-    static void operator delete(void* memory, BulletArena* arena);
+    static Bullet* create(const BulletAttributes& attributes, const BulletArt& art);
+    bool init(const BulletAttributes& attributes, const BulletArt& art);
 
     // Damage this bullet deals when fired by `type`; reads the upgrades and the level from `DataManager`.
     int getBulletPower(EntityType type) const;
@@ -66,7 +58,7 @@ public:
     bool isFlying() const { return m_flying; }
 
 private:
-    static kite::Node* createVisual(const BulletArt& art, BulletArena* arena);
+    static kite::Node* createVisual(const BulletArt& art);
 
     // What each frame reads first: the flight and the visual, next to the node's own fields.
     kite::Vec2 m_flightStart;

@@ -5,7 +5,6 @@
 // bullet are gone it leaves the layer, so a long battle does not pile up empty containers.
 #pragma once
 
-#include "battle/BulletArena.h"
 #include "kite/Scheduler.h"
 #include "kite/Sprite.h"
 
@@ -31,8 +30,6 @@ public:
     // The formation that filled it is gone; the container leaves its parent once it is empty.
     void setOrphaned();
     bool isOrphaned() const { return m_orphaned; }
-    // Where this container's bullets and their pictures are placed.
-    BulletArena* getArena() { return &m_arena; }
     // A bullet leaving by any path (end of flight, a hit) may end an orphaned container.
     void removeChild(kite::Node* child, bool cleanup = true) override;
 
@@ -40,6 +37,5 @@ private:
     void removeIfDone();
 
     bool m_orphaned = false;
-    BulletArena m_arena; // Outlived by its bullets' blocks if need be.
     std::vector<Bullet*> m_arrived; // Scratch of `update`, kept to reuse its storage.
 };

@@ -1,6 +1,7 @@
 // BulletManager: weapon sets into formation objects, by the kind named in the gun-pattern table.
 #include "battle/BulletManager.h"
 
+#include "bulletType/BulletTypeLaser.h"
 #include "bulletType/BulletTypeLine.h"
 #include "bulletType/BulletTypeRandom.h"
 #include "bulletType/BulletTypeSector.h"
@@ -97,12 +98,16 @@ void BulletManager::initializeBullet(kite::Node* parent, int formationId, int in
         return;
     }
     const int kind = g_bulletFormation[static_cast<size_t>(formationId - 1)].formation_type;
-    // Lasers (kind 5) are a formation of their own and join here when they are built.
+    if (kind == kKindLaser) {
+        // A beam follows its shooter every frame; the interval and the delay play no part.
+        if (BulletTypeLaser* laser = BulletTypeLaser::create(m_shooterNode, formationId, false))
+            parent->addChild(laser, 0, m_tagCounter);
+        return;
+    }
     BulletType* formation = createFormationOfKind(kind);
     if (!formation) {
-        if (kind != kKindLaser)
-            kite::log("config/BulletFormationType.json: formation %d has unknown formation_type %d", formationId,
-                      kind);
+        kite::log("config/BulletFormationType.json: formation %d has unknown formation_type %d", formationId,
+                  kind);
         return;
     }
     if (!formation->createBullet(m_shooterNode, formationId, intervalMs, delayMs, m_entityType, m_flag))

@@ -23,8 +23,8 @@ public:
         createFormations(shooter, shooter->getPlane(), planeAttributesId, type, flag, tagBase);
     }
     // The same with the owner and the node the bullets start from given apart.
-    void createFormations(kite::Node* owner, kite::Node* shooterNode, int planeAttributesId,
-                          EntityType type, bool flag, int tagBase);
+    void createFormations(kite::Node* owner, kite::Node* shooterNode, int planeAttributesId, EntityType type,
+                          bool flag, int tagBase);
     // One formation of row `formationId` under `parent` (z 0, tag = the tag counter). Nothing for
     // an id or interval below 1 or an unknown kind.
     void initializeBullet(kite::Node* parent, int formationId, int intervalMs, int delayMs);
@@ -36,6 +36,10 @@ public:
 
     int getTagCounter() const { return m_tagCounter; }
 
+    // Enemy bullets launched in this battle (the run report's figure).
+    void noteEnemyBulletFired() { ++m_enemyBulletsFired; }
+    int getEnemyBulletsFired() const { return m_enemyBulletsFired; }
+
 private:
     static BulletManager* m_sharedBulletManager;
 
@@ -43,5 +47,6 @@ private:
     EntityType m_entityType = kEntityNone;
     bool m_flag = false;
     int m_tagCounter = 0;
+    int m_enemyBulletsFired = 0;
     kite::RefPtr<kite::Node> m_aimTarget;
 };

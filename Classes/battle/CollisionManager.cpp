@@ -1,8 +1,17 @@
-// CollisionManager: the registries, the enemy count and the order of the per-frame pass.
+// CollisionManager: the registries, the enemy count, the order of the per-frame pass and the
+// settlement of what the hit tests condemned. The tests are in CollisionManagerHits.cpp, the
+// weapons, drops and effects in CollisionManagerWeapons.cpp, death and the timers in
+// CollisionManagerDeath.cpp.
 #include "battle/CollisionManager.h"
 
+#include "battle/BossPlane.h"
+#include "battle/CollisionGrid.h"
 #include "battle/EnemyPlane.h"
+#include "battle/HeroPlane.h"
 #include "data/DataManager.h"
+#include "data/GlobalSizes.h"
+
+#include "kite/Log.h"
 
 CollisionManager* CollisionManager::m_shareCollisionManager = nullptr;
 
@@ -23,14 +32,30 @@ void CollisionManager::purge() {
     getInstance();
 }
 
+CollisionManager::~CollisionManager() = default;
+
 bool CollisionManager::init() {
     if (!kite::Node::init())
         return false;
     m_effectHolder = kite::Sprite::create();
     addChild(m_effectHolder);
+    setBulletQueries(nullptr);
     scheduleUpdate();
+    if (DataManager::getInstance()->getSceneID() == kSceneBattle)
+        schedule(&CollisionManager::updateTarget, kTargetInterval);
     m_collisionRunning = true;
+    m_shieldBombRequested = false;
+    m_captureTexture = kite::Texture2D::create();
     return true;
+}
+
+void CollisionManager::setBulletQueries(const BulletQueryFactory& make) {
+    const kite::Rect screen(0, 0, g_visibleSize.width, g_visibleSize.height);
+    const BulletQueryFactory& factory =
+        make ? make : BulletQueryFactory([screen] { return std::make_unique<CollisionGrid>(screen); });
+    m_heroQuery = factory();
+    m_wingQuery = factory();
+    m_enemyQuery = factory();
 }
 
 void CollisionManager::stop() {
@@ -49,6 +74,8 @@ void CollisionManager::clear() {
     m_effectHolder->removeAllChildrenWithCleanup(true);
     m_enemyPlaneCount = 0;
 }
+
+// ---- Registration ---------------------------------------------------------------------------
 
 void CollisionManager::addEnemyPlane(EnemyPlane* plane) {
     m_enemyPlanes.add(plane);
@@ -84,6 +111,9 @@ void CollisionManager::removeEnemyBullet(Bullet* bullet) {
 }
 
 void CollisionManager::addBossPlane(kite::Node* boss) {
+    if (!dynamic_cast<BossPlane*>(boss))
+        kite::log("CollisionManager: boss %p is not a BossPlane; it takes part in no hit test",
+                  static_cast<void*>(boss));
     m_bossPlanes.add(boss);
     DataManager::getInstance()->addEnemyNum(1);
 }
@@ -96,7 +126,14 @@ void CollisionManager::removeLaserScan(kite::Node* laserScan) {
     m_laserScans.condemn(laserScan);
 }
 
-void CollisionManager::update(float dt) {
+// ---- The frame -------------------------------------------------------------------------------
+
+void CollisionManager::update(float) {
+    if (m_shieldBombRequested) {
+        m_shieldBombRequested = false;
+        shieldBomb();
+        return;
+    }
     refreshNew();
     refreshOld();
     collide();
@@ -111,11 +148,89 @@ void CollisionManager::refreshNew() {
     m_laserScans.refreshNew();
 }
 
-void CollisionManager::refreshOld() {
-    // The settlement of the condemned (removal from the scene, score, kills, explosions, drops)
-    // is filled in together with the hit tests; each registry's `settle` does the list work.
+namespace {
+
+void removeFromScene(kite::Node* node) {
+    node->removeFromParentAndCleanup(true);
 }
 
-void CollisionManager::collide() {
-    // The hit tests, in their fixed order, are filled in together with the settlement.
+} // namespace
+
+void CollisionManager::refreshOld() {
+    m_heroBullets.settle(removeFromScene);
+    m_wingBullets.settle(removeFromScene);
+    m_enemyPlanes.settle([this](EnemyPlane* plane) { settleEnemyPlane(plane); });
+    m_enemyBullets.settle(removeFromScene);
+    m_bossPlanes.settle([this](kite::Node* node) {
+        if (auto* boss = dynamic_cast<BossPlane*>(node))
+            settleBoss(boss);
+    });
+    m_laserScans.settle(removeFromScene);
+}
+
+void CollisionManager::removeCondemnedNow(CollisionRegistry<Bullet>& bullets) {
+    bullets.settle(removeFromScene);
+}
+
+void CollisionManager::condemnAllEnemyBullets() {
+    for (Bullet* bullet : m_enemyBullets.getLive())
+        m_enemyBullets.condemn(bullet);
+}
+
+// A plane condemned twice (a bullet and a ram in one frame) is rewarded once: the first
+// settlement sets its kill state.
+void CollisionManager::settleEnemyPlane(EnemyPlane* plane) {
+    if (plane->getKillState())
+        return;
+    kite::Sprite* sprite = plane->getPlane();
+    const kite::Vec2 p = sprite ? sprite->getPosition() : plane->getPosition();
+    DataManager* data = DataManager::getInstance();
+    const PlaneSize size = plane->getSize();
+    if (size == kPlaneSmall || size == kPlaneMiddle || size == kPlaneLarge)
+        data->addScoreType(size);
+    m_enemyPlaneCount -= 1;
+    data->addKillNum(1);
+    playEffect("sound/explode.ogg");
+    addExplosion(p);
+    const int special = plane->getSpecial();
+    if (special == kSpecialPowerUp)
+        dropItem(p, kItemPowerUp, kPowerUpSpeed);
+    else if (special >= kItemLaserUp && special <= kItemLaserRight)
+        dropItem(p, special, kLaserItemSpeed);
+    else if (special == kSpecialGold && data->getPlayMode() != kModeInfinite)
+        dropGold(p, kKillCrystal, data->getKillGold(size));
+    plane->stopShooting();
+}
+
+void CollisionManager::settleBoss(BossPlane* boss) {
+    if (boss->getKillState())
+        return;
+    const kite::Vec2 p = boss->getPlane()->getPosition();
+    DataManager* data = DataManager::getInstance();
+    const int gold1 = data->getKillGold(boss->getGold1());
+    const int gold2 = boss->getGold2();
+    boss->setKilled();
+    data->addKillNum(1);
+    // They leave at the next removal of enemy bullets.
+    condemnAllEnemyBullets();
+    dropGold(p, kKillCrystal, gold1);
+    dropGold(p, kBossCrystal, gold2);
+    HeroPlane* hero = activeHero();
+    if (hero)
+        hero->stopHeroShooting();
+    if (data->getPlayMode() == kModeBoss) {
+        if (hero)
+            hero->setWarning(true);
+        dropItem(p, kItemPowerUp, kPowerUpSpeed);
+        data->checkKillBoss();
+        return;
+    }
+    // The level is over; the boss's death and the reward carry on without the referee.
+    m_collisionRunning = false;
+    unscheduleUpdate();
+}
+
+int CollisionManager::getDropCount(ItemType type) const {
+    const auto index = static_cast<size_t>(type);
+    return index < m_drops.size() ? m_drops[index] : 0;
 }

@@ -1,6 +1,7 @@
 // The campaign wave scheduler.
 #include "battle/EnemyManager.h"
 
+#include "battle/BossPlane.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 
@@ -81,6 +82,6 @@ void EnemyManager::showGuideShield(float) {
 void EnemyManager::callBoss() {
     m_bossCalled = true;
     unscheduleUpdate();
-    // The level's boss (`BossPlane::create(boss_id)`) joins the container here at `kFormationZ`
-    // and registers with `CollisionManager::addBossPlane`, once bosses exist.
+    // The level's boss joins the container and the collision pass (logged when it cannot be built).
+    BossPlane::launch(m_tollgate.boss_id, m_container, kFormationZ);
 }

@@ -5,7 +5,9 @@
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
 #include "battle/EnemyManager.h"
+#include "battle/GameSceneUI.h"
 #include "battle/HeroPlane.h"
+#include "battle/LaserScan.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
@@ -52,7 +54,12 @@ struct ShakeStep {
 // The net offset is zero.
 const ShakeStep kShake[] = {{10, 0.05f}, {-10, 0.05f}, {8, 0.06f}, {-8, 0.04f}, {12, 0.04f}, {-12, 0.08f}};
 
-const char* const kLaserEvents[] = {"laser_up", "laser_down", "laser_left", "laser_right"};
+struct LaserEvent {
+    const char* name;
+    LaserDir dir;
+};
+const LaserEvent kLaserEvents[] = {
+    {"laser_up", kLaserUp}, {"laser_down", kLaserDown}, {"laser_left", kLaserLeft}, {"laser_right", kLaserRight}};
 
 // A speed below 1 would stop the sky objects for ever; the battle never sets one.
 float skySpeed() {
@@ -108,8 +115,8 @@ void GameScene::startBattleData() {
 }
 
 void GameScene::createHud(int tollgate) {
-    (void)tollgate;
-    // The HUD (`GameSceneUI::create(tollgate, true)`) joins here at `kHudZ` with `kHudTag`.
+    if (GameSceneUI* hud = GameSceneUI::create(tollgate, true))
+        addChild(hud, kHudZ, kHudTag);
 }
 
 void GameScene::takeBulletManager() {
@@ -150,8 +157,8 @@ void GameScene::listenTo(const std::string& eventName, std::function<void()> han
 }
 
 void GameScene::listenToLasers() {
-    for (int dir = 0; dir < 4; ++dir)
-        listenTo(kLaserEvents[dir], [this, dir] { showLaserScan(dir); });
+    for (const LaserEvent& event : kLaserEvents)
+        listenTo(event.name, [this, dir = event.dir] { showLaserScan(dir); });
 }
 
 void GameScene::finishSetUp() {
@@ -193,11 +200,13 @@ void GameScene::onEnter() {
     // Tutorial steps whose button was tapped on the overlay act now that the battle is in front.
     if (data->getGuideIndex() == 7 && data->getGuideShieldState()) {
         data->setGuideShieldState(false);
-        // The HUD's `onShield()` runs here.
+        if (auto* ui = dynamic_cast<GameSceneUI*>(hud))
+            ui->onShield();
     }
     if (data->getGuideIndex() == 8 && data->getGuideBombState()) {
         data->setGuideBombState(false);
-        // The HUD's `onBomb()` runs here.
+        if (auto* ui = dynamic_cast<GameSceneUI*>(hud))
+            ui->onBomb();
     }
 }
 
@@ -293,10 +302,12 @@ void GameScene::shakeMap() {
     m_background->runAction(kite::Sequence::create(steps));
 }
 
-void GameScene::showLaserScan(int dir) {
-    (void)dir;
-    // The sweep (`LaserScan` in direction `dir`) joins here at `kLaserZ` and registers with
-    // `CollisionManager::addLaserScan`, once lasers exist.
+void GameScene::showLaserScan(LaserDir dir) {
+    LaserScan* sweep = LaserScan::create(dir);
+    if (!sweep)
+        return;
+    addChild(sweep, kLaserZ);
+    CollisionManager::getInstance()->addLaserScan(sweep);
 }
 
 void GameScene::playGoEffect(float) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "battle/BulletManager.h"
+#include "battle/LaserDir.h"
 #include "battle/WaveScheduler.h"
 
 #include "kite/RefPtr.h"
@@ -51,8 +52,8 @@ public:
     void loadAirShip(float dt);
     void removeNode(kite::Node* node);
     void shakeMap();
-    // A laser sweep across the screen; `dir` is a `LaserDir` (0 up, 1 down, 2 left, 3 right).
-    void showLaserScan(int dir);
+    // A laser sweep across the screen in direction `dir`, registered with the collision pass.
+    void showLaserScan(LaserDir dir);
     void playGoEffect(float dt);
 
     int getTollgateIndex() const { return m_tollgateIndex; }

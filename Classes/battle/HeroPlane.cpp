@@ -108,7 +108,8 @@ bool HeroPlane::loadHero(int heroId) {
     }
     m_attributes = g_heroAttributes[static_cast<size_t>(heroId - 1)];
     if (m_attributes.plane_id.empty())
-        kite::log("HeroPlane: config/HeroPlane.json: hero %d has an empty \"plane_id\"; it has no guns", heroId);
+        kite::log("HeroPlane: config/HeroPlane.json: hero %d has an empty \"plane_id\"; it has no guns",
+                  heroId);
     m_powerLevel = 0;
     selectWeaponSet(m_powerLevel);
     setHP(m_attributes.HP);
@@ -126,7 +127,8 @@ void HeroPlane::createHeroNode() {
     std::snprintf(path, sizeof(path), kHeroSceneFormat, m_attributes.id, m_attributes.id);
     m_heroScenePath = path;
     m_heroNode = HeroArt::loadScene(m_heroScenePath);
-    m_heroNode->setPosition(static_cast<float>(m_attributes.offset_x), static_cast<float>(m_attributes.offset_y));
+    m_heroNode->setPosition(static_cast<float>(m_attributes.offset_x),
+                            static_cast<float>(m_attributes.offset_y));
     m_plane->addChild(m_heroNode);
     const int id = m_attributes.id;
     m_transformEndFrame = id >= 0 && id < static_cast<int>(std::size(kTransformEndFrames))
@@ -164,8 +166,8 @@ void HeroPlane::createDanger() {
 void HeroPlane::listenToPickups() {
     kite::EventDispatcher* dispatcher = getEventDispatcher();
     auto listen = [&](const char* name, void (HeroPlane::*handler)()) {
-        auto* listener =
-            kite::EventListenerCustom::create(name, [this, handler](kite::EventCustom*) { (this->*handler)(); });
+        auto* listener = kite::EventListenerCustom::create(
+            name, [this, handler](kite::EventCustom*) { (this->*handler)(); });
         dispatcher->addEventListenerWithSceneGraphPriority(listener, m_plane);
     };
     listen("power_up", &HeroPlane::changeHeroBullet);
@@ -236,7 +238,8 @@ bool HeroPlane::subCollideHP() {
 
 kite::Rect HeroPlane::getBBox() const {
     const kite::Vec2& p = m_plane->getPosition();
-    return kite::Rect(p.x - m_boxSize.width / 2, p.y - m_boxSize.height / 2, m_boxSize.width, m_boxSize.height);
+    return kite::Rect(p.x - m_boxSize.width / 2, p.y - m_boxSize.height / 2, m_boxSize.width,
+                      m_boxSize.height);
 }
 
 void HeroPlane::showShield(bool show) {

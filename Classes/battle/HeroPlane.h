@@ -136,9 +136,10 @@ public:
     // Whether the drag listener is registered (after the fly-in, until the fly-out).
     bool isTouchBound() const;
 
-    // The battle's record for the run report, kept across rebirths. The collision pass calls
-    // `noteDeath` for every death and `noteRebirth` when a spare life brings the hero back;
-    // the battle scene calls `noteRebirth` on a revive and `resetBattleRecord` at its start.
+    // The battle's record for the run report, kept across rebirths (`purge` hands it to the fresh
+    // instance, so call these on `getInstance()`). The collision pass calls `noteDeath` for every
+    // death and `noteRebirth` when a spare life brings the hero back; the battle scene calls
+    // `noteRebirth` on a revive and `resetBattleRecord` at its start.
     void noteDeath() { ++m_deaths; }
     void noteRebirth() { ++m_rebirths; }
     int getDeathCount() const { return m_deaths; }

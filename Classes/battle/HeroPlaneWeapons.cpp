@@ -5,6 +5,7 @@
 #include "battle/HeroArt.h"
 #include "battle/HeroPlane.h"
 #include "bulletType/BulletType.h"
+#include "bulletType/BulletTypeLaser.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
@@ -53,11 +54,17 @@ int HeroPlane::wingPlaneId(const WingAttributes& wing, int level) const {
 void HeroPlane::setLevelShooting(bool on) {
     const std::vector<int>& formations = m_weaponSet.bullet_formation_id;
     for (size_t i = 0; i < formations.size(); ++i) {
-        // Lasers start (`startLaserShooting`) and stop (`stopLaserShooting`) through the laser
-        // weapon, which joins with the lasers.
-        if (isLaserFormation(formations[i]))
+        kite::Node* child = getChildByTag(m_powerLevel * kLevelTagStep + static_cast<int>(i));
+        if (isLaserFormation(formations[i])) {
+            if (auto* laser = dynamic_cast<BulletTypeLaser*>(child)) {
+                if (on)
+                    laser->startLaserShooting();
+                else
+                    laser->stopLaserShooting();
+            }
             continue;
-        auto* gun = dynamic_cast<BulletType*>(getChildByTag(m_powerLevel * kLevelTagStep + static_cast<int>(i)));
+        }
+        auto* gun = dynamic_cast<BulletType*>(child);
         if (!gun)
             continue;
         if (on)

@@ -4,7 +4,6 @@
 #include "battle/Bullet.h"
 #include "battle/CollisionManager.h"
 #include "battle/EnemyPlane.h"
-#include "battle/GameScene.h"
 #include "battle/GoldGroup.h"
 #include "battle/GoldSprite.h"
 #include "battle/HeroPlane.h"
@@ -13,8 +12,11 @@
 
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
+#include "kite/Scene.h"
 #include "kite/Scheduler.h"
 
+#include <algorithm>
+#include <functional>
 #include <utility>
 
 namespace {
@@ -72,7 +74,7 @@ void Pilot::disengage() {
 
 void Pilot::fly() {
     kite::Director* director = kite::Director::getInstance();
-    auto* scene = dynamic_cast<GameScene*>(director->getRunningScene());
+    kite::Scene* scene = director->getRunningScene();
     HeroPlane* hero = nullptr;
     if (!scene || !look(scene, hero)) {
         letGo();
@@ -86,7 +88,7 @@ void Pilot::fly() {
 
 // ---- Eyes -------------------------------------------------------------------------------
 
-bool Pilot::look(GameScene* scene, HeroPlane*& hero) {
+bool Pilot::look(kite::Scene* scene, HeroPlane*& hero) {
     if (!HeroPlane::hasInstance())
         return false;
     hero = HeroPlane::getInstance();
@@ -102,6 +104,9 @@ bool Pilot::look(GameScene* scene, HeroPlane*& hero) {
     lookAtBullets();
     lookAtPlanes();
     lookAtPickups();
+    std::sort(m_seenNow.begin(), m_seenNow.end(), [](const Sighting& a, const Sighting& b) {
+        return std::less<const kite::Node*>()(a.first, b.first);
+    });
     std::swap(m_seen, m_seenNow);
     return true;
 }
@@ -174,9 +179,12 @@ kite::Rect Pilot::onScreen(kite::Node* parent, const kite::Rect& box) {
 }
 
 kite::Vec2 Pilot::velocityOf(const kite::Node* node, const kite::Vec2& position) {
-    m_seenNow[node] = position;
-    auto before = m_seen.find(node);
-    return before == m_seen.end() ? kite::Vec2() : position - before->second;
+    m_seenNow.emplace_back(node, position);
+    auto before =
+        std::lower_bound(m_seen.begin(), m_seen.end(), node, [](const Sighting& seen, const kite::Node* key) {
+            return std::less<const kite::Node*>()(seen.first, key);
+        });
+    return before == m_seen.end() || before->first != node ? kite::Vec2() : position - before->second;
 }
 
 // ---- Hands ------------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// The automatic pilot: flies the hero of whatever battle is in front through the same touches a
+// The automatic pilot: flies the hero of whatever scene is in front through the same touches a
 // finger makes (one touch begun, then moved every frame), dodging enemy bullets and rams,
 // chasing items and gold and staying under the enemies to hit them. It sees only what is on the
 // screen: the positions of the enemy bullets, planes and bosses the collision registries list,
@@ -13,14 +13,15 @@
 #include "kite/Ref.h"
 #include "kite/Vec2.h"
 
-#include <unordered_map>
+#include <utility>
+#include <vector>
 
 namespace kite {
 class EventDispatcher;
 class Node;
+class Scene;
 } // namespace kite
 
-class GameScene;
 class HeroPlane;
 
 class Pilot : public kite::Ref {
@@ -36,14 +37,14 @@ public:
     ~Pilot() override;
 
     // From the next frame on, flies every frame, before the battle's own updates. Nothing happens
-    // while no battle is in front.
+    // while the scene in front holds no hero.
     void engage();
     // Stops flying and lets go of the touch.
     void disengage();
     bool isEngaged() const { return m_engaged; }
 
-    // One frame: looks at the battle in front, decides and drags. Lets go while there is no battle
-    // in front or its hero takes no touches (flying in, flying out, dead).
+    // One frame: looks at the scene in front, decides and drags. Lets go while that scene holds no
+    // hero or its hero takes no touches (flying in, flying out, dead, the selection preview).
     void fly();
 
     // The last view, and what the hands have done so far.
@@ -53,8 +54,8 @@ public:
     int getTouchMoves() const { return m_touchMoves; }
 
 private:
-    // Fills the view from `scene`; false when it has no hero to fly.
-    bool look(GameScene* scene, HeroPlane*& hero);
+    // Fills the view; false when `scene` (the one in front) has no hero that takes touches.
+    bool look(kite::Scene* scene, HeroPlane*& hero);
     void lookAtBullets();
     void lookAtPlanes();
     void lookAtPickups();
@@ -70,9 +71,11 @@ private:
 
     PilotBrain m_brain;
     PilotView m_view;
-    // Positions seen in the previous frame and in this one, by object.
-    std::unordered_map<const kite::Node*, kite::Vec2> m_seen;
-    std::unordered_map<const kite::Node*, kite::Vec2> m_seenNow;
+    // Positions seen in the previous frame (sorted by object, for lookup) and in this one. Kept
+    // between frames so that their storage is reused.
+    using Sighting = std::pair<const kite::Node*, kite::Vec2>;
+    std::vector<Sighting> m_seen;
+    std::vector<Sighting> m_seenNow;
     const kite::Node* m_lastParent = nullptr;
     kite::AffineTransform m_lastParentTransform;
 

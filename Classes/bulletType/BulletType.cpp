@@ -39,6 +39,7 @@ void registerBullet(Bullet* bullet) {
         break;
     case kEntityEnemy:
         collision->addEnemyBullet(bullet);
+        BulletManager::getInstance()->noteEnemyBulletFired();
         break;
     case kEntityWing:
         collision->addWingBullet(bullet);
@@ -70,11 +71,9 @@ void BulletType::startShootingBullet() {
     scheduleUpdate();
 }
 
-void BulletType::shootBullet(int n) {
-}
+void BulletType::shootBullet(int n) {}
 
-void BulletType::update(float dt) {
-}
+void BulletType::update(float dt) {}
 
 bool BulletType::createBullet(kite::Node* shooterNode, int formationId, int intervalMs, int delayMs,
                               EntityType type, bool flag) {
@@ -84,8 +83,9 @@ bool BulletType::createBullet(kite::Node* shooterNode, int formationId, int inte
     }
     const BulletFormation& formation = g_bulletFormation[static_cast<size_t>(formationId - 1)];
     if (formation.bullet_id < 1 || static_cast<size_t>(formation.bullet_id) > g_bulletAttributes.size()) {
-        kite::log("config/BulletFormationType.json: formation %d names bullet_id %d, not in config/Bullet.json",
-                  formationId, formation.bullet_id);
+        kite::log(
+            "config/BulletFormationType.json: formation %d names bullet_id %d, not in config/Bullet.json",
+            formationId, formation.bullet_id);
         return false;
     }
     m_shooterNode = shooterNode;
@@ -175,7 +175,7 @@ BulletType::Aim BulletType::aimFrom(const kite::Vec2& start, int angleDegrees) c
 }
 
 Bullet* BulletType::createSingleBullet(bool registered) {
-    Bullet* bullet = Bullet::create(m_bulletAttributes, m_art, m_container->getArena());
+    Bullet* bullet = Bullet::create(m_bulletAttributes, m_art);
     if (!bullet)
         return nullptr;
     bullet->setEntityType(m_entityType);

@@ -32,8 +32,8 @@ public:
     // Sets the formation up from row `formationId` of the gun-pattern table and starts its clock.
     // `intervalMs` and `delayMs` are the weapon set's shot interval and start delay. False (with a
     // log line naming the table) when the formation or its bullet row is missing.
-    bool createBullet(kite::Node* shooterNode, int formationId, int intervalMs, int delayMs,
-                      EntityType type, bool flag);
+    bool createBullet(kite::Node* shooterNode, int formationId, int intervalMs, int delayMs, EntityType type,
+                      bool flag);
     // A new bullet in this formation's container; registered with the collision pass by entity
     // type when `registered` is true.
     Bullet* createSingleBullet(bool registered = true);

@@ -33,7 +33,8 @@ void BulletTypeLine::shootBullet(int n) {
     if (count <= 0)
         return;
     const float angle = static_cast<float>(m_form.angle) * kDegToRad;
-    const Row row{shooterPosition(), m_form.x, m_form.y, m_form.interval, std::cos(angle), std::sin(angle), count};
+    const Row row{shooterPosition(), m_form.x,        m_form.y, m_form.interval,
+                  std::cos(angle),   std::sin(angle), count};
     // Odd rows sit at +radius, even rows at -radius.
     const int forward = count % 2 == 1 ? m_form.radius : -m_form.radius;
     for (int i = 0; i < count; ++i) {

@@ -60,8 +60,9 @@ void BulletTypeSector::shootBullet(int n) {
 void BulletTypeSector::createOneBullet(int k) {
     const float degrees = static_cast<float>(m_form.start_angle) + static_cast<float>(m_form.interval * k);
     const float heading = degrees * kDegToRad;
-    const kite::Vec2 start = shooterPosition() + kite::Vec2(static_cast<float>(m_form.x), static_cast<float>(m_form.y)) +
-                             kite::Vec2(std::cos(heading), std::sin(heading)) * static_cast<float>(m_form.radius);
+    const kite::Vec2 start =
+        shooterPosition() + kite::Vec2(static_cast<float>(m_form.x), static_cast<float>(m_form.y)) +
+        kite::Vec2(std::cos(heading), std::sin(heading)) * static_cast<float>(m_form.radius);
     const float rotation = static_cast<float>(90 - m_form.start_angle - m_form.interval * k);
     launchBullet(start, heading, rotation, m_form.max_velocity);
 }

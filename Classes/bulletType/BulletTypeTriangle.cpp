@@ -33,7 +33,8 @@ void BulletTypeTriangle::shootBullet(int n) {
     if (count <= 0)
         return;
     const float angle = static_cast<float>(m_form.angle) * kDegToRad;
-    const Row row{shooterPosition(), m_form.x, m_form.y, m_form.interval, std::cos(angle), std::sin(angle), count};
+    const Row row{shooterPosition(), m_form.x,        m_form.y, m_form.interval,
+                  std::cos(angle),   std::sin(angle), count};
     const int half = count / 2;
     const bool odd = count % 2 == 1;
     for (int i = 0; i < count; ++i) {

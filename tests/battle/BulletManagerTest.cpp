@@ -1,6 +1,7 @@
 // The bullet manager: weapon sets into formation objects, tags, kinds and the shared instance.
 #include "../bulletType/BulletTestFixture.h"
 
+#include "bulletType/BulletTypeLaser.h"
 #include "bulletType/BulletTypeLine.h"
 #include "bulletType/BulletTypeRandom.h"
 #include "bulletType/BulletTypeSector.h"
@@ -58,13 +59,13 @@ TEST_F(BulletManagerTest, WeaponSetBecomesOneFormationPerGunTaggedFromTheBase) {
     BulletManager::getInstance()->create(plane, id, kEntityHero, true, 300);
 
     EXPECT_EQ(BulletManager::getInstance()->getTagCounter(), 308);
-    EXPECT_EQ(plane->getChildrenCount(), 1u + 4u); // The plane sprite and four formations.
+    EXPECT_EQ(plane->getChildrenCount(), 1u + 5u); // The plane sprite and five formations.
     auto* lineGun = dynamic_cast<BulletTypeLine*>(plane->getChildByTag(300));
     ASSERT_NE(lineGun, nullptr);
     EXPECT_EQ(plane->getChildByTag(301), nullptr); // Formation id 0.
     EXPECT_NE(dynamic_cast<BulletTypeSector*>(plane->getChildByTag(302)), nullptr);
     EXPECT_NE(dynamic_cast<BulletTypeTriangle*>(plane->getChildByTag(303)), nullptr);
-    EXPECT_EQ(plane->getChildByTag(304), nullptr); // Lasers are built by their own class.
+    EXPECT_NE(dynamic_cast<BulletTypeLaser*>(plane->getChildByTag(304)), nullptr);
     auto* randomGun = dynamic_cast<BulletTypeRandom*>(plane->getChildByTag(305));
     ASSERT_NE(randomGun, nullptr);
     EXPECT_EQ(randomGun->getRandomPts().size(), static_cast<size_t>(g_bulletForm_Random[0].bullet_count));
@@ -109,7 +110,8 @@ TEST_F(BulletManagerTest, BadReferencesAreReportedAndBuildNothing) {
 
     m_harness.logs().clear();
     const int missingRow = addFormation(1, 9999);
-    BulletManager::getInstance()->create(plane, addPlaneRow({missingRow}, {500}, {0}), kEntityEnemy, false, 0);
+    BulletManager::getInstance()->create(plane, addPlaneRow({missingRow}, {500}, {0}), kEntityEnemy, false,
+                                         0);
     EXPECT_TRUE(m_harness.logs().contains("config/BulletForm_Line.json"));
     EXPECT_TRUE(m_harness.logs().contains("9999"));
 

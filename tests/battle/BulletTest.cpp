@@ -32,7 +32,8 @@ protected:
         DataManager::getInstance()->setHeroIndex(1);
     }
     static void setUpgrade(StrongID id, int level) {
-        HeroAttributes& hero = g_heroAttributes[static_cast<size_t>(DataManager::getInstance()->getHeroIndex() - 1)];
+        HeroAttributes& hero =
+            g_heroAttributes[static_cast<size_t>(DataManager::getInstance()->getHeroIndex() - 1)];
         hero.strongLevels.resize(kStrongKindCount, 0);
         hero.strongLevels[static_cast<size_t>(id)] = level;
     }
@@ -79,9 +80,11 @@ class BulletArtTest : public BulletTest {};
 
 TEST_F(BulletArtTest, AnimatedKindsUseTheirEditorScene) {
     const std::pair<int, const char*> animated[] = {
-        {9, "bullet/NodeBullet0009.csb"},  {24, "bullet/NodeBullet0024.csb"}, {27, "bullet/NodeBullet0027.csb"},
-        {36, "bullet/NodeBullet0036.csb"}, {46, "bullet/NodeBullet0046.csb"}, {55, "bullet/NodeBullet0055.csb"},
-        {59, "bullet/NodeBullet0059.csb"}, {62, "bullet/NodeBullet0062.csb"}, {68, "bullet/NodeBullet0068.csb"},
+        {9, "bullet/NodeBullet0009.csb"},  {24, "bullet/NodeBullet0024.csb"},
+        {27, "bullet/NodeBullet0027.csb"}, {36, "bullet/NodeBullet0036.csb"},
+        {46, "bullet/NodeBullet0046.csb"}, {55, "bullet/NodeBullet0055.csb"},
+        {59, "bullet/NodeBullet0059.csb"}, {62, "bullet/NodeBullet0062.csb"},
+        {68, "bullet/NodeBullet0068.csb"},
     };
     for (const auto& [index, file] : animated) {
         std::string path = "unchanged";
@@ -136,7 +139,10 @@ TEST_F(BulletFlightTest, BulletFliesToItsExitPointAndIsRemovedThere) {
     EXPECT_NEAR(bullet->getPosition().y, 800, 1e-3f);
     EXPECT_EQ(bullet->getParent(), nullptr);
     EXPECT_TRUE(bulletsOf(line).empty());
-    EXPECT_TRUE(m_collision->getHeroBullets().getPendingRemoval().contains(bullet));
+    // Ended before the collision pass of the same frame, which settles it: only this test holds it.
+    EXPECT_FALSE(m_collision->getHeroBullets().getLive().contains(bullet));
+    EXPECT_FALSE(m_collision->getHeroBullets().getPendingRemoval().contains(bullet));
+    EXPECT_EQ(bullet->getReferenceCount(), 1u);
 }
 
 TEST_F(BulletFlightTest, BulletAtTheBorderHeadingOutEndsAtOnce) {
@@ -149,7 +155,8 @@ TEST_F(BulletFlightTest, BulletAtTheBorderHeadingOutEndsAtOnce) {
     m_harness.step();
     EXPECT_EQ(bullet->getParent(), nullptr);
     EXPECT_EQ(bullet->getPosition(), kite::Vec2(0, 300));
-    EXPECT_TRUE(m_collision->getWingBullets().getPendingRemoval().contains(bullet));
+    EXPECT_FALSE(m_collision->getWingBullets().getLive().contains(bullet));
+    EXPECT_EQ(bullet->getReferenceCount(), 1u);
 }
 
 TEST_F(BulletFlightTest, EnemyBulletOutlivesItsPlane) {
@@ -172,7 +179,8 @@ TEST_F(BulletFlightTest, EnemyBulletOutlivesItsPlane) {
 
     m_harness.step(40);
     EXPECT_EQ(bullet->getParent(), nullptr);
-    EXPECT_TRUE(m_collision->getEnemyBullets().getPendingRemoval().contains(bullet));
+    EXPECT_FALSE(m_collision->getEnemyBullets().getLive().contains(bullet));
+    EXPECT_EQ(bullet->getReferenceCount(), 1u);
     // The last bullet of a gun that is gone takes its empty container out of the layer.
     EXPECT_EQ(container->getParent(), nullptr);
 }

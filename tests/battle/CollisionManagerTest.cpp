@@ -176,7 +176,8 @@ TEST_F(CollisionManagerTest, ClearKeepsWingBulletsAndSweeps) {
     m_collision->getEffectHolder()->addChild(kite::Sprite::create());
 
     m_collision->clear();
-    for (const CollisionRegistry<Bullet>* cleared : {&m_collision->getHeroBullets(), &m_collision->getEnemyBullets()}) {
+    for (const CollisionRegistry<Bullet>* cleared :
+         {&m_collision->getHeroBullets(), &m_collision->getEnemyBullets()}) {
         EXPECT_TRUE(cleared->getLive().empty());
         EXPECT_TRUE(cleared->getPendingAdd().empty());
         EXPECT_TRUE(cleared->getPendingRemoval().empty());

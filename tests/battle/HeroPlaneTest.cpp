@@ -68,12 +68,12 @@ TEST_F(HeroPlaneTest, DragFollowsTheFingersMovementAndStopsAtTheScreenEdges) {
     harness().touchDown(kite::Vec2(60, 600));
     EXPECT_EQ(plane->getPosition(), kite::Vec2(240, 200));
     const Move moves[] = {
-        {{90, 580}, {270, 180}},    // Relative, not to the finger.
-        {{90, 580}, {270, 180}},    // A move that does not move leaves the plane.
-        {{900, 580}, {480, 180}},   // Right edge.
-        {{-900, 580}, {0, 180}},    // Left edge.
-        {{-880, 5000}, {20, 800}},  // Top edge.
-        {{-880, -9000}, {20, 0}},   // Bottom edge.
+        {{90, 580}, {270, 180}},   // Relative, not to the finger.
+        {{90, 580}, {270, 180}},   // A move that does not move leaves the plane.
+        {{900, 580}, {480, 180}},  // Right edge.
+        {{-900, 580}, {0, 180}},   // Left edge.
+        {{-880, 5000}, {20, 800}}, // Top edge.
+        {{-880, -9000}, {20, 0}},  // Bottom edge.
         {{-800, -8900}, {100, 100}},
     };
     for (const Move& move : moves) {
@@ -278,12 +278,10 @@ TEST_F(HeroPlaneTest, HealthReadsAsTruncatedPercent) {
         int percent;
         bool ranOut;
     } cases[] = {
-        {1000, 981, 1, false},  // 19 of 1000.
-        {1000, 980, 2, false},  // 20 of 1000.
-        {1000, 0, 100, false},
-        {100, 100, 0, false},   // Exactly used up: held at 0, not "below zero".
-        {100, 101, 0, true},
-        {100, 5000, 0, true},
+        {1000, 981, 1, false},                       // 19 of 1000.
+        {1000, 980, 2, false},                       // 20 of 1000.
+        {1000, 0, 100, false}, {100, 100, 0, false}, // Exactly used up: held at 0, not "below zero".
+        {100, 101, 0, true},   {100, 5000, 0, true},
     };
     for (const auto& c : cases) {
         hero->setHP(c.maxHp);

@@ -24,9 +24,9 @@
 #include <string>
 
 struct BattleOutcome {
-    int kills = 0;     // `DataManager::getKillNum` at the end.
-    int hits = 0;      // Hits the hero took.
-    int deaths = 0;    // The hero's battle record.
+    int kills = 0;  // `DataManager::getKillNum` at the end.
+    int hits = 0;   // Hits the hero took.
+    int deaths = 0; // The hero's battle record.
     int rebirths = 0;
     int touchesBegun = 0; // The pilot's; 0 for the untouched hero.
     int touchMoves = 0;

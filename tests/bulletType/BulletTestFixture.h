@@ -62,7 +62,8 @@ protected:
 
     // Appends a bullet row and a gun-pattern row naming kind row `formRow`; returns the
     // pattern's id.
-    static int addFormation(int formationType, int formRow, int power = 10, int trace = 0, int animIndex = 0) {
+    static int addFormation(int formationType, int formRow, int power = 10, int trace = 0,
+                            int animIndex = 0) {
         BulletAttributes bullet;
         bullet.id = static_cast<int>(g_bulletAttributes.size()) + 1;
         bullet.image = "bullet/not_drawn.png";
@@ -86,11 +87,15 @@ protected:
     static int addLine(const BulletForm_Line& row, int trace = 0) {
         return addFormation(1, appendRow(g_bulletForm_Line, row), 10, trace);
     }
-    static int addSector(const BulletForm_Sector& row) { return addFormation(2, appendRow(g_bulletForm_Sector, row)); }
+    static int addSector(const BulletForm_Sector& row) {
+        return addFormation(2, appendRow(g_bulletForm_Sector, row));
+    }
     static int addTriangle(const BulletForm_Triangle& row) {
         return addFormation(3, appendRow(g_bulletForm_Triangle, row));
     }
-    static int addRandom(const BulletForm_Random& row) { return addFormation(4, appendRow(g_bulletForm_Random, row)); }
+    static int addRandom(const BulletForm_Random& row) {
+        return addFormation(4, appendRow(g_bulletForm_Random, row));
+    }
 
     // A weapon set of one gun: pattern `formationId` every `intervalMs` after `delayMs`.
     static int addWeaponSet(int formationId, int intervalMs, int delayMs) {
@@ -108,8 +113,8 @@ protected:
     template <class Kind>
     Kind* fire(int formationId, EntityType type = kEntityEnemy, int intervalMs = 1000, int delayMs = 0) {
         const int tag = 500 + static_cast<int>(m_owner->getChildrenCount());
-        BulletManager::getInstance()->createFormations(m_owner, m_shooter, addWeaponSet(formationId, intervalMs, delayMs),
-                                                       type, false, tag);
+        BulletManager::getInstance()->createFormations(
+            m_owner, m_shooter, addWeaponSet(formationId, intervalMs, delayMs), type, false, tag);
         return dynamic_cast<Kind*>(m_owner->getChildByTag(tag));
     }
 

@@ -1,6 +1,6 @@
 // The line pattern: where the row starts, which way it flies, and aiming at the hero.
-#include "BulletTestFixture.h"
 #include "bulletType/BulletTypeLine.h"
+#include "BulletTestFixture.h"
 
 #include <cmath>
 
@@ -41,7 +41,9 @@ TEST_F(BulletTypeLineTest, RowStartsAcrossTheFiringDirection) {
     const Case cases[] = {
         {"odd row firing up: spaced across, centred", lineRow(3, 20, 0, 90), {{-20, 0}, {0, 0}, {20, 0}}},
         {"odd row sits at +radius", lineRow(3, 20, 8, 0), {{8, 20}, {8, 0}, {8, -20}}},
-        {"even row sits at -radius, half a spacing off the axis", lineRow(2, 20, 8, 0), {{-8, 10}, {-8, -10}}},
+        {"even row sits at -radius, half a spacing off the axis",
+         lineRow(2, 20, 8, 0),
+         {{-8, 10}, {-8, -10}}},
         {"even row truncates each coordinate", lineRow(2, 15, 0, 0), {{0, 7}, {0, -7}}},
         {"offset added after the rotation", lineRow(1, 0, 0, 90, 30, -40), {{30, -40}}},
         {"single bullet firing down", lineRow(1, 20, 0, 270), {{0, 0}}},

@@ -1,6 +1,6 @@
 // The random spread: drawn once per formation object, repeated by every volley, released by time.
-#include "BulletTestFixture.h"
 #include "bulletType/BulletTypeRandom.h"
+#include "BulletTestFixture.h"
 
 #include "kite/Random.h"
 
@@ -96,7 +96,8 @@ TEST_F(BulletTypeRandomTest, EveryVolleyRepeatsTheSpreadAtItsReleaseTimes) {
 }
 
 TEST_F(BulletTypeRandomTest, ShotsStartAtTheShooterPlusTheOffset) {
-    auto* formation = fire<BulletTypeRandom>(addRandom(randomRow(3, 120, 240, 300)), kEntityEnemy, 1000, 1000000);
+    auto* formation =
+        fire<BulletTypeRandom>(addRandom(randomRow(3, 120, 240, 300)), kEntityEnemy, 1000, 1000000);
     for (int k : {-1, 0, 2, 3}) // Only 0 .. count - 1 fire.
         formation->shootBullet(k);
     const std::vector<Bullet*> bullets = bulletsOf(formation);

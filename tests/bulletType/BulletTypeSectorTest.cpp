@@ -1,6 +1,6 @@
 // The sector pattern: a fan at once, or a staggered fan released one bullet at a time.
-#include "BulletTestFixture.h"
 #include "bulletType/BulletTypeSector.h"
+#include "BulletTestFixture.h"
 
 #include <cmath>
 
@@ -37,7 +37,8 @@ protected:
 };
 
 TEST_F(BulletTypeSectorTest, FanFiresAtEveryStepOfTheAngle) {
-    auto* sector = fire<BulletTypeSector>(addSector(sectorRow(5, 250, 10, 0, 30)), kEntityEnemy, 1000, kNever);
+    auto* sector =
+        fire<BulletTypeSector>(addSector(sectorRow(5, 250, 10, 0, 30)), kEntityEnemy, 1000, kNever);
     ASSERT_NE(sector, nullptr);
     m_harness.step(); // The row is taken on the first update.
     sector->shootBullet(0);
@@ -46,7 +47,8 @@ TEST_F(BulletTypeSectorTest, FanFiresAtEveryStepOfTheAngle) {
     for (int j = 0; j < 5; ++j) {
         const float degrees = 250.0f + 10.0f * static_cast<float>(j);
         const float heading = degrees * 0.017453292f;
-        const kite::Vec2 expected = m_shooter->getPosition() + kite::Vec2(std::cos(heading), std::sin(heading)) * 30;
+        const kite::Vec2 expected =
+            m_shooter->getPosition() + kite::Vec2(std::cos(heading), std::sin(heading)) * 30;
         EXPECT_NEAR(bullets[j]->getPosition().x, expected.x, 1e-3f) << j;
         EXPECT_NEAR(bullets[j]->getPosition().y, expected.y, 1e-3f) << j;
         EXPECT_FLOAT_EQ(bullets[j]->getRotation(), 90.0f - degrees) << j;

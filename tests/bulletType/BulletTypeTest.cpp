@@ -79,7 +79,7 @@ TEST_F(BulletTypeTest, StopFreezesTheClockAndStartResumesIt) {
     EXPECT_TRUE(bulletsOf(line).empty());
     line->startShootingBullet();
     line->startShootingBullet(); // Twice is once.
-    m_harness.step(21); // 31 frames in all: past 0.5 s.
+    m_harness.step(21);          // 31 frames in all: past 0.5 s.
     EXPECT_TRUE(line->isStarted());
     EXPECT_EQ(bulletsOf(line).size(), 1u);
 }
@@ -105,7 +105,8 @@ TEST_F(BulletTypeTest, BulletsLiveAndRegisterByWhoFired) {
         SCOPED_TRACE(c.type);
         auto* line = fire<BulletTypeLine>(addLine(singleShot()), c.type, 1000, 1000000);
         ASSERT_NE(line, nullptr);
-        EXPECT_EQ(line->getContainer()->getParent(), c.inBulletLayer ? m_bulletLayer : static_cast<kite::Node*>(line));
+        EXPECT_EQ(line->getContainer()->getParent(),
+                  c.inBulletLayer ? m_bulletLayer : static_cast<kite::Node*>(line));
         line->shootBullet(0);
         ASSERT_EQ(bulletsOf(line).size(), 1u);
         Bullet* bullet = bulletsOf(line)[0];

@@ -1,6 +1,6 @@
 // The triangle pattern: an arrowhead whose middle ranks lead.
-#include "BulletTestFixture.h"
 #include "bulletType/BulletTypeTriangle.h"
+#include "BulletTestFixture.h"
 
 namespace {
 
@@ -29,9 +29,11 @@ TEST_F(BulletTypeTriangleTest, MiddleRanksLead) {
     };
     // Firing along +x, "forward" is x and the row runs down y.
     const Case cases[] = {
-        {"odd count: ranks 0 1 2 1 0 from +radius", triangleRow(5, 20, 36, 4, 0),
+        {"odd count: ranks 0 1 2 1 0 from +radius",
+         triangleRow(5, 20, 36, 4, 0),
          {{4, 72}, {24, 36}, {44, 0}, {24, -36}, {4, -72}}},
-        {"even count: ranks 0 1 1 0 from -radius", triangleRow(4, 20, 40, 4, 0),
+        {"even count: ranks 0 1 1 0 from -radius",
+         triangleRow(4, 20, 40, 4, 0),
          {{-4, 60}, {16, 20}, {16, -20}, {-4, -60}}},
         {"firing up, the point leads upwards", triangleRow(3, 20, 40, 0, 90), {{-40, 0}, {0, 20}, {40, 0}}},
     };

@@ -1,0 +1,12 @@
+// The one place the battle makes its lose scene: the scene the hero's last death pushes over
+// the battle, shown on the still of the battlefield. Until the front end's lose screen exists
+// there is none, and the battle simply stays behind the dead hero.
+#pragma once
+
+namespace kite {
+class Scene;
+class Texture2D;
+} // namespace kite
+
+// The lose scene on `still`, or nullptr when none can be made.
+kite::Scene* createLoseScene(kite::Texture2D* still);

@@ -1,0 +1,279 @@
+// The collision pass with 10,000 enemy bullets, 2,000 hero bullets and 60 planes. First the hit
+// questions one pass asks (60 plane boxes over the hero bullets, the hero's disc over the enemy
+// bullets), answered by the grid and by the plain pairwise loops. Then one whole battle frame
+// (scheduler, actions, flights, the collision pass with its settlement, the null renderer) with
+// all of them flying, hitting and being replaced, through either answerer.
+#include "../tests/battle/CollisionReference.h"
+
+#include "battle/BulletContainer.h"
+#include "battle/CollisionGrid.h"
+#include "battle/CollisionManager.h"
+#include "battle/EnemyPlane.h"
+#include "battle/HeroPlane.h"
+#include "bulletType/BulletType.h"
+#include "data/ConfigTables.h"
+#include "data/GlobalSizes.h"
+
+#include "kite/ActionInterval.h"
+#include "kite/Director.h"
+#include "kite/Log.h"
+#include "kite/Scene.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kFrameWidth = 480;
+constexpr int kFrameHeight = 800;
+constexpr int kEnemyBullets = 10000;
+constexpr int kHeroBullets = 2000;
+constexpr int kPlanes = 60;
+// Bullets of one gun share a container, as a formation's do.
+constexpr int kBulletsPerContainer = 80;
+constexpr int kWarmUpFrames = 120;
+const kite::Vec2 kHero(240, 160);
+
+enum Answerer { GRID, PAIRWISE };
+
+std::unique_ptr<BulletQuery> makeAnswerer(int which) {
+    if (which == GRID)
+        return std::make_unique<CollisionGrid>(kite::Rect(0, 0, kFrameWidth, kFrameHeight));
+    return PairwiseBulletQuery::make();
+}
+
+void startDirector() {
+    kite::setLogToStderr(false);
+    kite::Director* director = kite::Director::getInstance();
+    director->setFrameSize(kFrameWidth, kFrameHeight);
+    director->setDesignResolutionSize(kFrameWidth, kFrameHeight, kite::ResolutionPolicy::FIXED_WIDTH);
+    g_visibleSize = director->getVisibleSize();
+    g_velocitySacle = g_visibleSize.height / 1920.0f;
+}
+
+// Where things are: planes over the upper two thirds, bullets all over the screen.
+class Field {
+public:
+    explicit Field(unsigned seed) : m_random(seed) {}
+    float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_random); }
+    kite::Vec2 anywhere() { return kite::Vec2(uniform(0, kFrameWidth), uniform(0, kFrameHeight)); }
+    kite::Rect planeBox() {
+        const float w = uniform(40, 120);
+        const float h = uniform(30, 100);
+        return kite::Rect(uniform(0, kFrameWidth - w), uniform(kFrameHeight / 3.0f, kFrameHeight - h), w, h);
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
+BulletAttributes benchRow(int power) {
+    BulletAttributes row;
+    row.id = 1;
+    row.power = power;
+    return row;
+}
+
+// ---- The questions alone -------------------------------------------------------------------
+
+void hitQuestions(benchmark::State& state) {
+    startDirector();
+    Field field(7);
+    const BulletAttributes row = benchRow(10);
+    kite::Vector<Bullet*> heroBullets, enemyBullets;
+    for (int i = 0; i < kEnemyBullets + kHeroBullets; ++i) {
+        Bullet* bullet = Bullet::create(row, BulletArt());
+        bullet->setPosition(field.anywhere());
+        (i % 6 == 0 && heroBullets.size() < static_cast<size_t>(kHeroBullets) ? heroBullets : enemyBullets).pushBack(bullet);
+    }
+    std::vector<kite::Rect> boxes;
+    for (int i = 0; i < kPlanes; ++i)
+        boxes.push_back(field.planeBox());
+    std::unique_ptr<BulletQuery> heroQuery = makeAnswerer(static_cast<int>(state.range(0)));
+    std::unique_ptr<BulletQuery> enemyQuery = makeAnswerer(static_cast<int>(state.range(0)));
+    std::vector<int> hits;
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        heroQuery->assign(heroBullets);
+        for (const kite::Rect& box : boxes) {
+            heroQuery->inBox(box, hits);
+            found += hits.size();
+        }
+        enemyQuery->assign(enemyBullets);
+        enemyQuery->inDisc(kHero, CollisionManager::kHeroHitRadiusSquared, hits);
+        found += hits.size();
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["hits"] = static_cast<double>(found);
+    state.counters["hero_bullets"] = static_cast<double>(heroBullets.size());
+    state.counters["enemy_bullets"] = static_cast<double>(enemyBullets.size());
+    state.SetLabel(state.range(0) == GRID ? "grid" : "pairwise loops");
+    heroBullets.clear();
+    enemyBullets.clear();
+    kite::Director::destroyInstance();
+}
+
+BENCHMARK(hitQuestions)->ArgName("pairwise")->Arg(GRID)->Arg(PAIRWISE)->Unit(benchmark::kMicrosecond);
+
+// ---- A whole battle frame --------------------------------------------------------------------
+
+// Keeps the bullet counts steady: every bullet that ended its flight or was hit is replaced by a
+// new one, as guns keep firing. Enemy bullets cross the screen in any direction, hero bullets
+// rise from around the hero.
+class Battle {
+public:
+    Battle() : m_field(11) {}
+
+    void build(int answerer) {
+        CollisionManager::purge();
+        CollisionManager* collision = CollisionManager::getInstance();
+        collision->setBulletQueries([answerer] { return makeAnswerer(answerer); });
+        m_scene = kite::Scene::create();
+        m_bulletLayer = kite::Node::create();
+        m_scene->addChild(m_bulletLayer, 5, BulletType::kEnemyBulletLayerTag);
+        m_scene->addChild(collision, 5);
+        kite::Director::getInstance()->runWithScene(m_scene);
+        // Protected for the whole run: it takes bullets without dying.
+        HeroPlane::purge();
+        HeroPlane* hero = HeroPlane::getInstance();
+        hero->getPlane()->setPosition(kHero);
+        hero->setState(1);
+        m_scene->addChild(hero, 4);
+        addPlanes();
+        kite::Director::getInstance()->mainLoop();
+        refill();
+    }
+
+    // One frame, with the guns' work of the frame first.
+    void frame() {
+        refill();
+        kite::Director::getInstance()->mainLoop();
+    }
+
+    // The same frame with the collision pass taken out of the director's frame and run on its
+    // own after it, so that it alone can be timed.
+    void frameWithPassApart(benchmark::State& state) {
+        state.PauseTiming();
+        CollisionManager* collision = CollisionManager::getInstance();
+        collision->unscheduleUpdate();
+        refill();
+        kite::Director::getInstance()->mainLoop();
+        state.ResumeTiming();
+        collision->update(kite::Director::getInstance()->getAnimationInterval());
+    }
+
+    void tearDown() {
+        m_bulletLayer->removeAllChildrenWithCleanup(true);
+        m_planes.clear();
+        m_containers.clear();
+        HeroPlane::purge();
+        CollisionManager::purge();
+        kite::Director::destroyInstance();
+        g_planeAttributes.clear();
+    }
+
+    size_t enemyBullets() const { return CollisionManager::getInstance()->getEnemyBullets().getLive().size(); }
+    size_t heroBullets() const { return CollisionManager::getInstance()->getHeroBullets().getLive().size(); }
+
+private:
+    void addPlanes() {
+        PlaneAttributes record;
+        record.id = 1;
+        record.HP = 1000000000; // They live through the run.
+        record.type = 1;
+        g_planeAttributes.push_back(record);
+        for (int i = 0; i < kPlanes; ++i) {
+            EnemyPlane* plane = EnemyPlane::create(0);
+            plane->setPlaneAttributes(1, kEntityEnemy);
+            const kite::Rect box = m_field.planeBox();
+            plane->getPlane()->setContentSize(box.size);
+            plane->getPlane()->setPosition(box.getMidX(), box.getMidY());
+            const kite::Vec2 sway(m_field.uniform(-60, 60), m_field.uniform(-30, 30));
+            auto* there = kite::MoveBy::create(m_field.uniform(1, 3), sway);
+            plane->getPlane()->runAction(
+                kite::RepeatForever::create(kite::Sequence::create({there, there->reverse()})));
+            m_scene->addChild(plane, 3);
+            CollisionManager::getInstance()->addEnemyPlane(plane);
+            m_planes.pushBack(plane);
+        }
+    }
+
+    void refill() {
+        CollisionManager* collision = CollisionManager::getInstance();
+        const size_t enemy = collision->getEnemyBullets().getLive().size() + collision->getEnemyBullets().getPendingAdd().size();
+        const size_t hero = collision->getHeroBullets().getLive().size() + collision->getHeroBullets().getPendingAdd().size();
+        for (size_t i = enemy; i < static_cast<size_t>(kEnemyBullets); ++i)
+            launch(kEntityEnemy, m_field.anywhere(), m_field.uniform(0, 6.2832f), m_field.uniform(60, 200));
+        for (size_t i = hero; i < static_cast<size_t>(kHeroBullets); ++i)
+            launch(kEntityHero, kHero + kite::Vec2(m_field.uniform(-40, 40), m_field.uniform(0, 600)),
+                   m_field.uniform(1.35f, 1.79f), 900);
+    }
+
+    void launch(EntityType type, const kite::Vec2& from, float heading, float speed) {
+        if (!m_open || m_open->getChildrenCount() >= kBulletsPerContainer) {
+            m_open = BulletContainer::create();
+            m_bulletLayer->addChild(m_open);
+            m_containers.pushBack(m_open);
+        }
+        static const BulletAttributes row = benchRow(10);
+        Bullet* bullet = Bullet::create(row, BulletArt());
+        bullet->setEntityType(type);
+        bullet->setPosition(from);
+        m_open->addChild(bullet);
+        const kite::Vec2 exit = BulletType::calculateDstPos(from, heading);
+        bullet->startFlight(exit, std::max(0.05f, from.distance(exit) / speed));
+        CollisionManager* collision = CollisionManager::getInstance();
+        if (type == kEntityHero)
+            collision->addHeroBullet(bullet);
+        else
+            collision->addEnemyBullet(bullet);
+    }
+
+    Field m_field;
+    kite::Scene* m_scene = nullptr;
+    kite::Node* m_bulletLayer = nullptr;
+    BulletContainer* m_open = nullptr;
+    kite::Vector<BulletContainer*> m_containers;
+    kite::Vector<EnemyPlane*> m_planes;
+};
+
+// range(0): the answerer; range(1): 1 times the collision pass alone.
+void battleFrame(benchmark::State& state) {
+    startDirector();
+    Battle battle;
+    battle.build(static_cast<int>(state.range(0)));
+    const bool passAlone = state.range(1) == 1;
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        battle.frame();
+    size_t enemy = 0, hero = 0, frames = 0;
+    for (auto _ : state) {
+        if (passAlone)
+            battle.frameWithPassApart(state);
+        else
+            battle.frame();
+        enemy += battle.enemyBullets();
+        hero += battle.heroBullets();
+        ++frames;
+    }
+    state.counters["enemy_bullets"] = static_cast<double>(enemy) / static_cast<double>(frames);
+    state.counters["hero_bullets"] = static_cast<double>(hero) / static_cast<double>(frames);
+    state.counters["planes"] = kPlanes;
+    state.SetLabel(std::string(state.range(0) == GRID ? "grid" : "pairwise loops") +
+                   (passAlone ? ", collision pass alone" : ", whole frame"));
+    battle.tearDown();
+}
+
+BENCHMARK(battleFrame)
+    ->ArgNames({"pairwise", "pass_alone"})
+    ->ArgsProduct({{GRID, PAIRWISE}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
