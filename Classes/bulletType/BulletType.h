@@ -3,6 +3,8 @@
 // Kinds override `update` (their clock) and `shootBullet` (their geometry).
 #pragma once
 
+#include <vector>
+
 #include "battle/Bullet.h"
 #include "battle/BulletContainer.h"
 #include "data/BulletRecords.h"
@@ -90,6 +92,16 @@ protected:
     bool checkFormRow(const char* table, size_t rowCount) const;
     // Logs a row whose bullets cannot move; they end their flight at once.
     void checkSpeed(const char* table, int maxVelocity) const;
+    // Copies this gun's row of its kind's `table` (the file `file`) into `form`; false
+    // (logged) when the row is missing.
+    template <class Form>
+    bool copyFormRow(const char* file, const std::vector<Form>& table, Form& form) const {
+        if (!checkFormRow(file, table.size()))
+            return false;
+        form = table[static_cast<size_t>(getFormation().formation_id - 1)];
+        checkSpeed(file, form.max_velocity);
+        return true;
+    }
 
     float m_clock = 0;
     bool m_started = false;

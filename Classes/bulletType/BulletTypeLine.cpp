@@ -14,11 +14,7 @@ bool BulletTypeLine::init() {
 }
 
 bool BulletTypeLine::loadForm() {
-    if (!checkFormRow("config/BulletForm_Line.json", g_bulletForm_Line.size()))
-        return false;
-    m_form = g_bulletForm_Line[static_cast<size_t>(getFormation().formation_id - 1)];
-    checkSpeed("config/BulletForm_Line.json", m_form.max_velocity);
-    return true;
+    return copyFormRow("config/BulletForm_Line.json", g_bulletForm_Line, m_form);
 }
 
 void BulletTypeLine::update(float dt) {

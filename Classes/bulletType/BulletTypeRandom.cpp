@@ -15,11 +15,9 @@ bool BulletTypeRandom::init() {
 }
 
 bool BulletTypeRandom::loadForm() {
-    if (!checkFormRow("config/BulletForm_Random.json", g_bulletForm_Random.size()))
+    if (!copyFormRow("config/BulletForm_Random.json", g_bulletForm_Random, m_form))
         return false;
-    m_form = g_bulletForm_Random[static_cast<size_t>(getFormation().formation_id - 1)];
     m_bulletCount = m_form.bullet_count;
-    checkSpeed("config/BulletForm_Random.json", m_form.max_velocity);
     return true;
 }
 

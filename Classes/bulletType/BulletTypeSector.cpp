@@ -15,10 +15,7 @@ bool BulletTypeSector::init() {
 
 void BulletTypeSector::copyForm() {
     m_formLoaded = true;
-    if (checkFormRow("config/BulletForm_Sector.json", g_bulletForm_Sector.size())) {
-        m_form = g_bulletForm_Sector[static_cast<size_t>(getFormation().formation_id - 1)];
-        checkSpeed("config/BulletForm_Sector.json", m_form.max_velocity);
-    }
+    copyFormRow("config/BulletForm_Sector.json", g_bulletForm_Sector, m_form);
     m_bulletCount = m_form.bullet_count;
 }
 

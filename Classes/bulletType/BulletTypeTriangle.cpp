@@ -14,11 +14,7 @@ bool BulletTypeTriangle::init() {
 }
 
 bool BulletTypeTriangle::loadForm() {
-    if (!checkFormRow("config/BulletForm_Triangle.json", g_bulletForm_Triangle.size()))
-        return false;
-    m_form = g_bulletForm_Triangle[static_cast<size_t>(getFormation().formation_id - 1)];
-    checkSpeed("config/BulletForm_Triangle.json", m_form.max_velocity);
-    return true;
+    return copyFormRow("config/BulletForm_Triangle.json", g_bulletForm_Triangle, m_form);
 }
 
 void BulletTypeTriangle::update(float dt) {
