@@ -4,6 +4,7 @@
 // per hit), deaths and rebirths, and what the pilot's hands did.
 #pragma once
 
+#include "BattleLaunch.h"
 #include "battle/BattleLauncher.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
@@ -37,23 +38,8 @@ struct BattleOutcome {
 // Runs battle `name` ("battle:N", "endless", "bossrush") with `seed` for `frames` frames on a
 // 1080 x 1920 screen; with `piloted` the pilot flies the hero, else nothing touches it.
 inline BattleOutcome runBattleFlownBy(bool piloted, const std::string& name, long long seed, int frames) {
-    kite::testing::HarnessOptions options;
-    options.frameSize = kite::Size(1080, 1920);
-    options.seed = seed;
-    options.assetsRoot = SKYRAID_ASSETS_DIR;
-    kite::testing::Harness harness(options);
-    kite::setLogToStderr(false);
-    DataManager::purge();
-    DataManager* data = DataManager::getInstance();
-    EXPECT_TRUE(data->loadInitPara());
-    EXPECT_TRUE(data->loadConfigFiles());
-    data->loadUserFile();
-    data->setTollgateLateset();
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
-    BulletManager::purge();
-    CollisionManager::purge();
-    HeroPlane::purge();
+    kite::testing::Harness harness(phoneHarnessOptions(seed));
+    launchBattleData();
 
     BattleOutcome outcome;
     kite::Scene* scene = createBattleScene(name);
@@ -67,7 +53,7 @@ inline BattleOutcome runBattleFlownBy(bool piloted, const std::string& name, lon
         }
         harness.step(frames);
         HeroPlane* hero = HeroPlane::getInstance();
-        outcome.kills = data->getKillNum();
+        outcome.kills = DataManager::getInstance()->getKillNum();
         outcome.hits = static_cast<int>(harness.logs().count("vibrate 300 ms"));
         outcome.deaths = hero->getDeathCount();
         outcome.rebirths = hero->getRebirthCount();

@@ -1,5 +1,6 @@
 // Whole campaign battles: a battle started as the host starts it runs 1800 frames, launches
 // formations whose planes fire, and the same seed replays the same battle.
+#include "battle/BattleLaunch.h"
 #include "battle/BattleLauncher.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
@@ -28,20 +29,8 @@ struct BattleRun {
 
 // The host's sequence: launch data, then the battle by name, stepped `frames` times.
 BattleRun runBattle(const std::string& name, long long seed, int frames) {
-    kite::testing::HarnessOptions options;
-    options.frameSize = kite::Size(1080, 1920);
-    options.seed = seed;
-    options.assetsRoot = SKYRAID_ASSETS_DIR;
-    kite::testing::Harness harness(options);
-    kite::setLogToStderr(false);
-    DataManager::purge();
-    DataManager* data = DataManager::getInstance();
-    EXPECT_TRUE(data->loadInitPara());
-    EXPECT_TRUE(data->loadConfigFiles());
-    data->loadUserFile();
-    data->setTollgateLateset();
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
+    kite::testing::Harness harness(phoneHarnessOptions(seed));
+    launchBattleData();
 
     BattleRun run;
     kite::Scene* scene = createBattleScene(name);

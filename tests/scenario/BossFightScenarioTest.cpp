@@ -2,6 +2,7 @@
 // formation, changes form, is killed by the hero's guns and dies, for most seeds. Each run
 // stops when the boss has finished dying, when the hero's last life is gone, or after ten
 // minutes of battle, and prints what the run report says of it.
+#include "battle/BattleLaunch.h"
 #include "battle/BattleLauncher.h"
 #include "battle/BossRecord.h"
 #include "battle/BulletManager.h"
@@ -42,23 +43,8 @@ struct BossFight {
 
 // The host's sequence for "battle:1 --autoplay --seed `seed`", stepped frame by frame.
 BossFight flyFirstLevel(long long seed) {
-    kite::testing::HarnessOptions options;
-    options.frameSize = kite::Size(1080, 1920);
-    options.seed = seed;
-    options.assetsRoot = SKYRAID_ASSETS_DIR;
-    kite::testing::Harness harness(options);
-    kite::setLogToStderr(false);
-    DataManager::purge();
-    DataManager* data = DataManager::getInstance();
-    EXPECT_TRUE(data->loadInitPara());
-    EXPECT_TRUE(data->loadConfigFiles());
-    data->loadUserFile();
-    data->setTollgateLateset();
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
-    BulletManager::purge();
-    CollisionManager::purge();
-    HeroPlane::purge();
+    kite::testing::Harness harness(phoneHarnessOptions(seed));
+    launchBattleData();
 
     BossFight fight;
     fight.seed = seed;
