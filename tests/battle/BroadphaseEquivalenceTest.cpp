@@ -148,7 +148,8 @@ TEST_F(CollisionGridTest, EveryQuestionGetsThePairwiseAnswerInListOrder) {
                        [&](BulletQuery& q, std::vector<int>& out) { q.inDisc(centre, reachSquared, out); });
         }
     }
-    EXPECT_GT(m_answers, 10000u); // The questions found bullets, not only empty answers.
+    // The questions found bullets, not only empty answers.
+    EXPECT_GT(m_answers, static_cast<size_t>(25 * kGridRounds));
 }
 
 TEST_F(CollisionGridTest, PointsBeyondNumbersNeverMatchAndHugeShapesStillDo) {
