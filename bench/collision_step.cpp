@@ -12,6 +12,7 @@
 #include "battle/HeroPlane.h"
 #include "bulletType/BulletType.h"
 #include "data/ConfigTables.h"
+#include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 
 #include "kite/ActionInterval.h"
@@ -34,12 +35,19 @@ constexpr int kFrameHeight = 800;
 constexpr int kEnemyBullets = 10000;
 constexpr int kHeroBullets = 2000;
 constexpr int kPlanes = 60;
+constexpr int kPlaneHP = 200;
 // Bullets of one gun share a container, as a formation's do.
 constexpr int kBulletsPerContainer = 80;
 constexpr int kWarmUpFrames = 120;
 const kite::Vec2 kHero(240, 160);
 
 enum Answerer { GRID, PAIRWISE };
+// What a battle frame times: all of it, the collision pass, or one half of the pass.
+enum Part { WHOLE_FRAME, COLLISION_PASS, SETTLEMENT, HIT_TESTS };
+const char* const kPartNames[] = {"whole frame", "collision pass", "settlement", "hit tests"};
+// Which questions `hitQuestions` asks: all of a pass, the plane boxes, or the hero's disc.
+enum Questions { ALL_QUESTIONS, BOXES_ONLY, DISC_ONLY };
+const char* const kQuestionNames[] = {"all questions", "plane boxes", "hero disc"};
 
 std::unique_ptr<BulletQuery> makeAnswerer(int which) {
     if (which == GRID)
@@ -47,7 +55,18 @@ std::unique_ptr<BulletQuery> makeAnswerer(int which) {
     return PairwiseBulletQuery::make();
 }
 
+// A level at full ratios, so that hit points and powers are the records' own.
+void startLevel() {
+    Tollgate level;
+    level.id = 1;
+    level.hp_ratio = 100;
+    level.power_ratio = 100;
+    g_tollgate.assign(1, level);
+    DataManager::getInstance()->setTollgate(1);
+}
+
 void startDirector() {
+    startLevel();
     kite::setLogToStderr(false);
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(kFrameWidth, kFrameHeight);
@@ -78,48 +97,6 @@ BulletAttributes benchRow(int power) {
     row.power = power;
     return row;
 }
-
-// ---- The questions alone -------------------------------------------------------------------
-
-void hitQuestions(benchmark::State& state) {
-    startDirector();
-    Field field(7);
-    const BulletAttributes row = benchRow(10);
-    kite::Vector<Bullet*> heroBullets, enemyBullets;
-    for (int i = 0; i < kEnemyBullets + kHeroBullets; ++i) {
-        Bullet* bullet = Bullet::create(row, BulletArt());
-        bullet->setPosition(field.anywhere());
-        (i % 6 == 0 && heroBullets.size() < static_cast<size_t>(kHeroBullets) ? heroBullets : enemyBullets).pushBack(bullet);
-    }
-    std::vector<kite::Rect> boxes;
-    for (int i = 0; i < kPlanes; ++i)
-        boxes.push_back(field.planeBox());
-    std::unique_ptr<BulletQuery> heroQuery = makeAnswerer(static_cast<int>(state.range(0)));
-    std::unique_ptr<BulletQuery> enemyQuery = makeAnswerer(static_cast<int>(state.range(0)));
-    std::vector<int> hits;
-    size_t found = 0;
-    for (auto _ : state) {
-        found = 0;
-        heroQuery->assign(heroBullets);
-        for (const kite::Rect& box : boxes) {
-            heroQuery->inBox(box, hits);
-            found += hits.size();
-        }
-        enemyQuery->assign(enemyBullets);
-        enemyQuery->inDisc(kHero, CollisionManager::kHeroHitRadiusSquared, hits);
-        found += hits.size();
-        benchmark::DoNotOptimize(found);
-    }
-    state.counters["hits"] = static_cast<double>(found);
-    state.counters["hero_bullets"] = static_cast<double>(heroBullets.size());
-    state.counters["enemy_bullets"] = static_cast<double>(enemyBullets.size());
-    state.SetLabel(state.range(0) == GRID ? "grid" : "pairwise loops");
-    heroBullets.clear();
-    enemyBullets.clear();
-    kite::Director::destroyInstance();
-}
-
-BENCHMARK(hitQuestions)->ArgName("pairwise")->Arg(GRID)->Arg(PAIRWISE)->Unit(benchmark::kMicrosecond);
 
 // ---- A whole battle frame --------------------------------------------------------------------
 
@@ -156,70 +133,103 @@ public:
         kite::Director::getInstance()->mainLoop();
     }
 
-    // The same frame with the collision pass taken out of the director's frame and run on its
-    // own after it, so that it alone can be timed.
-    void frameWithPassApart(benchmark::State& state) {
+    // The same frame with the collision pass taken out of the director's frame and run after
+    // it, its settlement and its hit tests timed apart.
+    void frameWithPassApart(benchmark::State& state, Part part) {
         state.PauseTiming();
         CollisionManager* collision = CollisionManager::getInstance();
         collision->unscheduleUpdate();
         refill();
         kite::Director::getInstance()->mainLoop();
+        if (part == HIT_TESTS) {
+            collision->refreshNew();
+            collision->refreshOld();
+        }
         state.ResumeTiming();
-        collision->update(kite::Director::getInstance()->getAnimationInterval());
+        if (part != HIT_TESTS) {
+            collision->refreshNew();
+            collision->refreshOld();
+        }
+        if (part == SETTLEMENT)
+            state.PauseTiming();
+        collision->collide();
+        if (part == SETTLEMENT)
+            state.ResumeTiming();
     }
 
     void tearDown() {
         m_bulletLayer->removeAllChildrenWithCleanup(true);
         m_planes.clear();
-        m_containers.clear();
+        m_open.reset();
         HeroPlane::purge();
         CollisionManager::purge();
         kite::Director::destroyInstance();
         g_planeAttributes.clear();
+        g_tollgate.clear();
     }
 
     size_t enemyBullets() const { return CollisionManager::getInstance()->getEnemyBullets().getLive().size(); }
     size_t heroBullets() const { return CollisionManager::getInstance()->getHeroBullets().getLive().size(); }
 
 private:
+    // Planes of 200 hit points (twenty hits), replaced when they die so that 60 stay on screen.
     void addPlanes() {
         PlaneAttributes record;
         record.id = 1;
-        record.HP = 1000000000; // They live through the run.
+        record.HP = kPlaneHP;
         record.type = 1;
-        g_planeAttributes.push_back(record);
-        for (int i = 0; i < kPlanes; ++i) {
-            EnemyPlane* plane = EnemyPlane::create(0);
-            plane->setPlaneAttributes(1, kEntityEnemy);
-            const kite::Rect box = m_field.planeBox();
-            plane->getPlane()->setContentSize(box.size);
-            plane->getPlane()->setPosition(box.getMidX(), box.getMidY());
-            const kite::Vec2 sway(m_field.uniform(-60, 60), m_field.uniform(-30, 30));
-            auto* there = kite::MoveBy::create(m_field.uniform(1, 3), sway);
-            plane->getPlane()->runAction(
-                kite::RepeatForever::create(kite::Sequence::create({there, there->reverse()})));
-            m_scene->addChild(plane, 3);
-            CollisionManager::getInstance()->addEnemyPlane(plane);
-            m_planes.pushBack(plane);
+        g_planeAttributes.assign(1, record);
+        for (int i = 0; i < kPlanes; ++i)
+            addPlane();
+    }
+
+    void addPlane() {
+        EnemyPlane* plane = EnemyPlane::create(0);
+        plane->setPlaneAttributes(1, kEntityEnemy);
+        const kite::Rect box = m_field.planeBox();
+        plane->getPlane()->setContentSize(box.size);
+        plane->getPlane()->setPosition(box.getMidX(), box.getMidY());
+        const kite::Vec2 sway(m_field.uniform(-60, 60), m_field.uniform(-30, 30));
+        auto* there = kite::MoveBy::create(m_field.uniform(1, 3), sway);
+        plane->getPlane()->runAction(kite::RepeatForever::create(kite::Sequence::create({there, there->reverse()})));
+        m_scene->addChild(plane, 3);
+        CollisionManager::getInstance()->addEnemyPlane(plane);
+        m_planes.pushBack(plane);
+    }
+
+    void replacePlanes() {
+        for (size_t i = 0; i < m_planes.size();) {
+            EnemyPlane* plane = m_planes.at(i);
+            if (plane->getKillState()) {
+                plane->removeFromParent();
+                m_planes.erase(i);
+                addPlane();
+            } else {
+                ++i;
+            }
         }
     }
 
     void refill() {
+        replacePlanes();
         CollisionManager* collision = CollisionManager::getInstance();
         const size_t enemy = collision->getEnemyBullets().getLive().size() + collision->getEnemyBullets().getPendingAdd().size();
         const size_t hero = collision->getHeroBullets().getLive().size() + collision->getHeroBullets().getPendingAdd().size();
         for (size_t i = enemy; i < static_cast<size_t>(kEnemyBullets); ++i)
             launch(kEntityEnemy, m_field.anywhere(), m_field.uniform(0, 6.2832f), m_field.uniform(60, 200));
+        // The hero's volleys: a fan rising from around the hero.
         for (size_t i = hero; i < static_cast<size_t>(kHeroBullets); ++i)
-            launch(kEntityHero, kHero + kite::Vec2(m_field.uniform(-40, 40), m_field.uniform(0, 600)),
-                   m_field.uniform(1.35f, 1.79f), 900);
+            launch(kEntityHero, kHero + kite::Vec2(m_field.uniform(-40, 40), m_field.uniform(0, 20)),
+                   m_field.uniform(1.2f, 1.94f), 900);
     }
 
     void launch(EntityType type, const kite::Vec2& from, float heading, float speed) {
         if (!m_open || m_open->getChildrenCount() >= kBulletsPerContainer) {
+            // A full container is left to empty and go, as a formation's is when it ends.
+            if (m_open)
+                m_open->setOrphaned();
             m_open = BulletContainer::create();
             m_bulletLayer->addChild(m_open);
-            m_containers.pushBack(m_open);
         }
         static const BulletAttributes row = benchRow(10);
         Bullet* bullet = Bullet::create(row, BulletArt());
@@ -238,25 +248,24 @@ private:
     Field m_field;
     kite::Scene* m_scene = nullptr;
     kite::Node* m_bulletLayer = nullptr;
-    BulletContainer* m_open = nullptr;
-    kite::Vector<BulletContainer*> m_containers;
+    kite::RefPtr<BulletContainer> m_open;
     kite::Vector<EnemyPlane*> m_planes;
 };
 
-// range(0): the answerer; range(1): 1 times the collision pass alone.
+// range(0): the answerer; range(1): the part timed.
 void battleFrame(benchmark::State& state) {
     startDirector();
     Battle battle;
     battle.build(static_cast<int>(state.range(0)));
-    const bool passAlone = state.range(1) == 1;
+    const auto part = static_cast<Part>(state.range(1));
     for (int i = 0; i < kWarmUpFrames; ++i)
         battle.frame();
     size_t enemy = 0, hero = 0, frames = 0;
     for (auto _ : state) {
-        if (passAlone)
-            battle.frameWithPassApart(state);
-        else
+        if (part == WHOLE_FRAME)
             battle.frame();
+        else
+            battle.frameWithPassApart(state, part);
         enemy += battle.enemyBullets();
         hero += battle.heroBullets();
         ++frames;
@@ -264,14 +273,63 @@ void battleFrame(benchmark::State& state) {
     state.counters["enemy_bullets"] = static_cast<double>(enemy) / static_cast<double>(frames);
     state.counters["hero_bullets"] = static_cast<double>(hero) / static_cast<double>(frames);
     state.counters["planes"] = kPlanes;
-    state.SetLabel(std::string(state.range(0) == GRID ? "grid" : "pairwise loops") +
-                   (passAlone ? ", collision pass alone" : ", whole frame"));
+    state.SetLabel(std::string(state.range(0) == GRID ? "grid" : "pairwise loops") + ", " + kPartNames[part]);
     battle.tearDown();
 }
 
 BENCHMARK(battleFrame)
-    ->ArgNames({"pairwise", "pass_alone"})
-    ->ArgsProduct({{GRID, PAIRWISE}, {0, 1}})
+    ->ArgNames({"pairwise", "part"})
+    ->ArgsProduct({{GRID, PAIRWISE}, {WHOLE_FRAME, COLLISION_PASS, SETTLEMENT, HIT_TESTS}})
+    ->Unit(benchmark::kMicrosecond);
+
+// ---- The questions alone -------------------------------------------------------------------
+
+// The questions of one pass on a battle stopped after its warm-up: its live lists and plane
+// boxes as the frames left them in memory.
+void hitQuestions(benchmark::State& state) {
+    startDirector();
+    Battle battle;
+    battle.build(GRID);
+    for (int i = 0; i < kWarmUpFrames; ++i)
+        battle.frame();
+    CollisionManager* collision = CollisionManager::getInstance();
+    const kite::Vector<Bullet*>& heroBullets = collision->getHeroBullets().getLive();
+    const kite::Vector<Bullet*>& enemyBullets = collision->getEnemyBullets().getLive();
+    std::vector<kite::Rect> boxes;
+    for (EnemyPlane* plane : collision->getEnemyPlanes().getLive())
+        boxes.push_back(plane->getPlane()->getBoundingBox());
+    std::unique_ptr<BulletQuery> heroQuery = makeAnswerer(static_cast<int>(state.range(0)));
+    std::unique_ptr<BulletQuery> enemyQuery = makeAnswerer(static_cast<int>(state.range(0)));
+    const auto asked = static_cast<Questions>(state.range(1));
+    std::vector<int> hits;
+    size_t found = 0;
+    for (auto _ : state) {
+        found = 0;
+        if (asked != DISC_ONLY) {
+            heroQuery->assign(heroBullets);
+            for (const kite::Rect& box : boxes) {
+                heroQuery->inBox(box, hits);
+                found += hits.size();
+            }
+        }
+        if (asked != BOXES_ONLY) {
+            enemyQuery->assign(enemyBullets);
+            enemyQuery->inDisc(kHero, CollisionManager::kHeroHitRadiusSquared, hits);
+            found += hits.size();
+        }
+        benchmark::DoNotOptimize(found);
+    }
+    state.counters["hits"] = static_cast<double>(found);
+    state.counters["hero_bullets"] = static_cast<double>(heroBullets.size());
+    state.counters["enemy_bullets"] = static_cast<double>(enemyBullets.size());
+    state.counters["planes"] = static_cast<double>(boxes.size());
+    state.SetLabel(std::string(state.range(0) == GRID ? "grid" : "pairwise loops") + ", " + kQuestionNames[asked]);
+    battle.tearDown();
+}
+
+BENCHMARK(hitQuestions)
+    ->ArgNames({"pairwise", "questions"})
+    ->ArgsProduct({{GRID, PAIRWISE}, {ALL_QUESTIONS, BOXES_ONLY, DISC_ONLY}})
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

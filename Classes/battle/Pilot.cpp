@@ -4,16 +4,21 @@
 #include "battle/Bullet.h"
 #include "battle/CollisionManager.h"
 #include "battle/EnemyPlane.h"
+#include "battle/GameScene.h"
+#include "battle/GameSceneUI.h"
 #include "battle/GoldGroup.h"
 #include "battle/GoldSprite.h"
 #include "battle/HeroPlane.h"
 #include "battle/ItemSprite.h"
+#include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
 #include "kite/Scene.h"
 #include "kite/Scheduler.h"
+#include "kite/ui/Button.h"
+#include "kite/ui/LoadingBar.h"
 
 #include <algorithm>
 #include <functional>
@@ -84,6 +89,47 @@ void Pilot::fly() {
     if (!m_touching)
         grip(dispatcher);
     drag(dispatcher, m_brain.decide(m_view));
+    useButtons(scene, dispatcher);
+}
+
+// ---- The second hand ----------------------------------------------------------------------
+
+void Pilot::useButtons(kite::Scene* scene, kite::EventDispatcher& dispatcher) {
+    ++m_framesSinceBomb;
+    ++m_framesSinceShield;
+    auto* hud = dynamic_cast<GameSceneUI*>(scene->getChildByTag(GameScene::kHudTag));
+    if (!hud || !hud->isVisible())
+        return;
+    DataManager* data = DataManager::getInstance(); // The HUD's counters show these.
+    if (hud->getBombButton() && data->getBomb() > 0 && m_framesSinceBomb >= kBombPause &&
+        bulletsNearHero(kCrowdRadius) >= kBombCrowd) {
+        press(dispatcher, hud->getBombButton());
+        m_framesSinceBomb = 0;
+        ++m_bombsPressed;
+        return;
+    }
+    kite::ui::LoadingBar* hp = hud->getHPBar();
+    if (hud->getShieldButton() && hp && hp->getPercent() < kShieldHpPercent && data->getShield() > 0 &&
+        m_framesSinceShield >= kShieldPause && bulletsNearHero(kCrowdRadius) >= kShieldCrowd) {
+        press(dispatcher, hud->getShieldButton());
+        m_framesSinceShield = 0;
+        ++m_shieldsPressed;
+    }
+}
+
+void Pilot::press(kite::EventDispatcher& dispatcher, kite::Node* button) {
+    kite::Vec2 centre = button->convertToWorldSpace(
+        kite::Vec2(button->getContentSize().width / 2, button->getContentSize().height / 2));
+    dispatcher.dispatchTouchBegan(kButtonTouchId, centre);
+    dispatcher.dispatchTouchEnded(kButtonTouchId, centre);
+}
+
+int Pilot::bulletsNearHero(float radius) const {
+    float limit = radius * radius;
+    return static_cast<int>(
+        std::count_if(m_view.bullets.begin(), m_view.bullets.end(), [&](const PilotView::Mover& b) {
+            return b.position.distanceSquared(m_view.hero) <= limit;
+        }));
 }
 
 // ---- Eyes -------------------------------------------------------------------------------

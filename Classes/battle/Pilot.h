@@ -31,6 +31,17 @@ public:
     // The finger stays this share of the screen away from its edges; where a move would leave
     // that area it lets go and grips again in the middle (the relative drag sees no jump).
     static constexpr float kFingerMargin = 0.1f;
+    // The second hand, for the HUD's bomb and shield buttons.
+    static constexpr int kButtonTouchId = 97;
+    // A bomb goes off when this many enemy bullets are within `kCrowdRadius` of the hero; the
+    // shield goes up when the HP bar reads below `kShieldHpPercent` with `kShieldCrowd` close.
+    static constexpr int kBombCrowd = 14;
+    static constexpr float kCrowdRadius = 110;
+    static constexpr float kShieldHpPercent = 40;
+    static constexpr int kShieldCrowd = 4;
+    // Frames between two presses of one button (its cool-down as a player learns it).
+    static constexpr int kBombPause = 330;
+    static constexpr int kShieldPause = 90;
 
     static Pilot* create();
     bool init() { return true; }
@@ -52,6 +63,8 @@ public:
     bool isTouching() const { return m_touching; }
     int getTouchesBegun() const { return m_touchesBegun; }
     int getTouchMoves() const { return m_touchMoves; }
+    int getBombsPressed() const { return m_bombsPressed; }
+    int getShieldsPressed() const { return m_shieldsPressed; }
 
 private:
     // Fills the view; false when `scene` (the one in front) has no hero that takes touches.
@@ -64,6 +77,12 @@ private:
     kite::Rect onScreen(kite::Node* parent, const kite::Rect& box);
     // Where `node` was one frame before, as seen now (frame-to-frame velocity).
     kite::Vec2 velocityOf(const kite::Node* node, const kite::Vec2& position);
+
+    // Presses the HUD's bomb or shield button when a player would: a crowd of bullets close, or
+    // low HP with bullets close. Reads only the HUD: its HP bar, its counters and buttons.
+    void useButtons(kite::Scene* scene, kite::EventDispatcher& dispatcher);
+    void press(kite::EventDispatcher& dispatcher, kite::Node* button);
+    int bulletsNearHero(float radius) const;
 
     void drag(kite::EventDispatcher& dispatcher, const kite::Vec2& step);
     void grip(kite::EventDispatcher& dispatcher);
@@ -84,4 +103,8 @@ private:
     kite::Vec2 m_finger;
     int m_touchesBegun = 0;
     int m_touchMoves = 0;
+    int m_framesSinceBomb = kBombPause;
+    int m_framesSinceShield = kShieldPause;
+    int m_bombsPressed = 0;
+    int m_shieldsPressed = 0;
 };

@@ -28,7 +28,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -703,13 +702,8 @@ TEST(BroadphaseEquivalenceTest, RandomBattlesPlayTheSameThroughTheGridAndThrough
     BattleTotals all;
     for (unsigned seed = 1; seed <= kBattles; ++seed) {
         SCOPED_TRACE(testing::Message() << "battle seed " << seed);
-        auto t0 = std::chrono::steady_clock::now();
         const BattleRun grid = RandomBattle(seed, true).run(kBattleFrames);
-        auto t1 = std::chrono::steady_clock::now();
         const BattleRun loops = RandomBattle(seed, false).run(kBattleFrames);
-        auto t2 = std::chrono::steady_clock::now();
-        fprintf(stderr, "DBG seed %u grid %.2fs loops %.2fs kills %d score %d heroHits %d planeHits %d drops %d gold %d deaths %d hb %zu eb %zu\n", seed,
-          std::chrono::duration<double>(t1-t0).count(), std::chrono::duration<double>(t2-t1).count(), grid.totals.kills, grid.totals.score, grid.totals.heroHits, grid.totals.planeHits, grid.totals.drops, grid.totals.goldDropped, grid.totals.deaths, grid.totals.mostHeroBullets, grid.totals.mostEnemyBullets);
         EXPECT_EQ(grid.queryMismatch, "");
         ASSERT_EQ(grid.frames.size(), loops.frames.size());
         for (size_t frame = 0; frame < grid.frames.size(); ++frame)

@@ -296,6 +296,25 @@ TEST_F(PilotTest, APilotedHeroTakesFarFewerAimedBulletsThanAStillOne) {
     EXPECT_EQ(again.heroEnd, piloted.heroEnd);
 }
 
+TEST_F(PilotTest, PressesTheBombInACrowdOfBullets) {
+    data()->addBomb(3);
+    // The HUD's buttons come from its layout, whose pictures only the built assets hold.
+    kite::FileUtils::getInstance()->setAssetsRoot(SKYRAID_BUILT_ASSETS_DIR);
+    runScene(GameScene::create());
+    m_scene = kite::Director::getInstance()->getRunningScene();
+    kite::RefPtr<Pilot> pilot = Pilot::create();
+    pilot->engage();
+    harness().step(90); // The hero has flown in; the HUD's start cool-down is over.
+    const int bombs = data()->getBomb();
+    ASSERT_GT(bombs, 0);
+    // A wall of fast aimed fire: more bullets close to the hero than dodging can clear.
+    addAimedTurrets({40, 80, 120, 160, 200, 240, 280, 320, 360, 400, 440}, 150);
+    harness().step(240);
+    EXPECT_GE(pilot->getBombsPressed(), 1);
+    EXPECT_LT(data()->getBomb(), bombs) << "the press went through the HUD's own button";
+    EXPECT_LE(pilot->getBombsPressed(), 1) << "one bomb per cool-down";
+}
+
 TEST(PilotBattleTest, AutoplayLetsThePilotFlyTheBattleTheHostStartsAt) {
     for (bool autoplay : {false, true}) {
         SCOPED_TRACE(autoplay);
