@@ -79,7 +79,9 @@ void startDirector() {
 class Field {
 public:
     explicit Field(unsigned seed) : m_random(seed) {}
-    float uniform(float low, float high) { return std::uniform_real_distribution<float>(low, high)(m_random); }
+    float uniform(float low, float high) {
+        return std::uniform_real_distribution<float>(low, high)(m_random);
+    }
     kite::Vec2 anywhere() { return kite::Vec2(uniform(0, kFrameWidth), uniform(0, kFrameHeight)); }
     kite::Rect planeBox() {
         const float w = uniform(40, 120);
@@ -168,7 +170,9 @@ public:
         g_tollgate.clear();
     }
 
-    size_t enemyBullets() const { return CollisionManager::getInstance()->getEnemyBullets().getLive().size(); }
+    size_t enemyBullets() const {
+        return CollisionManager::getInstance()->getEnemyBullets().getLive().size();
+    }
     size_t heroBullets() const { return CollisionManager::getInstance()->getHeroBullets().getLive().size(); }
 
 private:
@@ -191,7 +195,8 @@ private:
         plane->getPlane()->setPosition(box.getMidX(), box.getMidY());
         const kite::Vec2 sway(m_field.uniform(-60, 60), m_field.uniform(-30, 30));
         auto* there = kite::MoveBy::create(m_field.uniform(1, 3), sway);
-        plane->getPlane()->runAction(kite::RepeatForever::create(kite::Sequence::create({there, there->reverse()})));
+        plane->getPlane()->runAction(
+            kite::RepeatForever::create(kite::Sequence::create({there, there->reverse()})));
         m_scene->addChild(plane, 3);
         CollisionManager::getInstance()->addEnemyPlane(plane);
         m_planes.pushBack(plane);
@@ -213,8 +218,10 @@ private:
     void refill() {
         replacePlanes();
         CollisionManager* collision = CollisionManager::getInstance();
-        const size_t enemy = collision->getEnemyBullets().getLive().size() + collision->getEnemyBullets().getPendingAdd().size();
-        const size_t hero = collision->getHeroBullets().getLive().size() + collision->getHeroBullets().getPendingAdd().size();
+        const size_t enemy = collision->getEnemyBullets().getLive().size() +
+                             collision->getEnemyBullets().getPendingAdd().size();
+        const size_t hero =
+            collision->getHeroBullets().getLive().size() + collision->getHeroBullets().getPendingAdd().size();
         for (size_t i = enemy; i < static_cast<size_t>(kEnemyBullets); ++i)
             launch(kEntityEnemy, m_field.anywhere(), m_field.uniform(0, 6.2832f), m_field.uniform(60, 200));
         // The hero's volleys: a fan rising from around the hero.
@@ -323,7 +330,8 @@ void hitQuestions(benchmark::State& state) {
     state.counters["hero_bullets"] = static_cast<double>(heroBullets.size());
     state.counters["enemy_bullets"] = static_cast<double>(enemyBullets.size());
     state.counters["planes"] = static_cast<double>(boxes.size());
-    state.SetLabel(std::string(state.range(0) == GRID ? "grid" : "pairwise loops") + ", " + kQuestionNames[asked]);
+    state.SetLabel(std::string(state.range(0) == GRID ? "grid" : "pairwise loops") + ", " +
+                   kQuestionNames[asked]);
     battle.tearDown();
 }
 

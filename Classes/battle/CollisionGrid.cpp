@@ -56,7 +56,8 @@ int CollisionGrid::rowOf(double y) const {
     return cell >= m_rows - 1 ? m_rows - 1 : static_cast<int>(cell);
 }
 
-CollisionGrid::CellRange CollisionGrid::cellsAround(double minX, double maxX, double minY, double maxY) const {
+CollisionGrid::CellRange CollisionGrid::cellsAround(double minX, double maxX, double minY,
+                                                    double maxY) const {
     return {columnOf(minX - kAbsoluteMargin), columnOf(maxX + kAbsoluteMargin), rowOf(minY - kAbsoluteMargin),
             rowOf(maxY + kAbsoluteMargin)};
 }
@@ -171,7 +172,8 @@ void CollisionGrid::inDisc(const kite::Vec2& centre, float radiusSquared, std::v
         collectAll(holds, out);
         return;
     }
-    collectCells(cellsAround(centre.x - reach, centre.x + reach, centre.y - reach, centre.y + reach), holds, out);
+    collectCells(cellsAround(centre.x - reach, centre.x + reach, centre.y - reach, centre.y + reach), holds,
+                 out);
 }
 
 void CollisionGrid::inBand(Band band, float line, float halfWidth, std::vector<int>& out) {
@@ -190,6 +192,7 @@ void CollisionGrid::inBand(Band band, float line, float halfWidth, std::vector<i
     const double low = line - reach;
     const double high = line + reach;
     const double infinite = HUGE_VAL;
-    collectCells(horizontal ? cellsAround(-infinite, infinite, low, high) : cellsAround(low, high, -infinite, infinite),
+    collectCells(horizontal ? cellsAround(-infinite, infinite, low, high)
+                            : cellsAround(low, high, -infinite, infinite),
                  holds, out);
 }

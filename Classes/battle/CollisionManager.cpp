@@ -104,6 +104,7 @@ void CollisionManager::removeWingBullet(Bullet* bullet) {
 
 void CollisionManager::addEnemyBullet(Bullet* bullet) {
     m_enemyBullets.add(bullet);
+    ++m_enemyBulletsRegistered;
 }
 
 void CollisionManager::removeEnemyBullet(Bullet* bullet) {

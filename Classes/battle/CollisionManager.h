@@ -103,6 +103,8 @@ public:
     void addLaserScan(kite::Node* laserScan);
     void removeLaserScan(kite::Node* laserScan);
 
+    // Every enemy bullet registered in this battle (the run report's count of bullets fired).
+    int getEnemyBulletsRegistered() const { return m_enemyBulletsRegistered; }
     // The planes the formations have put on screen and not yet lost; the wave schedulers read it.
     void addEnemyPlaneCount(int n) { m_enemyPlaneCount += n; }
     int getEnemyPlaneCount() const { return m_enemyPlaneCount; }
@@ -256,6 +258,7 @@ private:
     bool m_collisionRunning = false;
     bool m_shieldBombRequested = false;
     int m_enemyPlaneCount = 0;
+    int m_enemyBulletsRegistered = 0;
     bool m_bombSweepOn = false;
     kite::RefPtr<EnemyPlane> m_bombSweepPlane;
     std::vector<kite::Vec2> m_blackHolePoints;

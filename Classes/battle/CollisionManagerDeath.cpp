@@ -59,8 +59,9 @@ void CollisionManager::heroDie() {
 void CollisionManager::showDie(float) {
     // The referee stays alive until the still arrives with the next frame.
     kite::RefPtr<CollisionManager> self(this);
-    captureMyScreen([self](bool succeeded, kite::Texture2D* texture) { self->afterCaptured(succeeded, texture); },
-                    m_captureTexture.get());
+    captureMyScreen(
+        [self](bool succeeded, kite::Texture2D* texture) { self->afterCaptured(succeeded, texture); },
+        m_captureTexture.get());
 }
 
 void CollisionManager::afterCaptured(bool succeeded, kite::Texture2D* texture) {

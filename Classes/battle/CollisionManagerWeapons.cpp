@@ -156,7 +156,8 @@ void CollisionManager::blackHole() {
 
 void CollisionManager::pullIntoBlackHole(EnemyPlane* plane) {
     kite::Sprite* sprite = plane->getPlane();
-    if (!sprite)
+    // A plane already stopped has left the screen; its condemnation is pending.
+    if (!sprite || plane->getKillState())
         return;
     sprite->stopAllActions();
     plane->stopSingleShooting();

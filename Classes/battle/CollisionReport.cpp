@@ -11,8 +11,9 @@ struct DropName {
     const char* name;
 };
 const DropName kDropNames[] = {
-    {kItemPowerUp, "power_up"},   {kItemBomb, "bomb"},          {kItemLaserUp, "laser_up"},
-    {kItemLaserDown, "laser_down"}, {kItemLaserLeft, "laser_left"}, {kItemLaserRight, "laser_right"},
+    {kItemPowerUp, "power_up"},     {kItemBomb, "bomb"},
+    {kItemLaserUp, "laser_up"},     {kItemLaserDown, "laser_down"},
+    {kItemLaserLeft, "laser_left"}, {kItemLaserRight, "laser_right"},
 };
 
 } // namespace

@@ -71,7 +71,8 @@ protected:
     float coordinate(float extent) {
         switch (m_random() % 8) {
         case 0:
-            return static_cast<float>(m_random() % static_cast<unsigned>(extent / CollisionGrid::kCellSize + 1)) *
+            return static_cast<float>(m_random() %
+                                      static_cast<unsigned>(extent / CollisionGrid::kCellSize + 1)) *
                    CollisionGrid::kCellSize;
         case 1:
             return static_cast<float>(static_cast<int>(m_random() % 2000) - 600) * 0.5f;
@@ -97,7 +98,8 @@ protected:
         std::vector<int> fromGrid, fromLoops;
         ask(m_grid, fromGrid);
         ask(m_loops, fromLoops);
-        EXPECT_EQ(fromGrid, fromLoops) << what << ": grid " << describe(fromGrid) << " loops " << describe(fromLoops);
+        EXPECT_EQ(fromGrid, fromLoops)
+            << what << ": grid " << describe(fromGrid) << " loops " << describe(fromLoops);
         m_answers += fromLoops.size();
     }
 
@@ -154,8 +156,9 @@ TEST_F(CollisionGridTest, EveryQuestionGetsThePairwiseAnswerInListOrder) {
 TEST_F(CollisionGridTest, PointsBeyondNumbersNeverMatchAndHugeShapesStillDo) {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const kite::Vec2& p : {kite::Vec2(nan, 10), kite::Vec2(10, nan), kite::Vec2(inf, 10), kite::Vec2(-inf, -inf),
-                                kite::Vec2(1e30f, 1e30f), kite::Vec2(-1e9f, 400), kite::Vec2(240, 400)}) {
+    for (const kite::Vec2& p :
+         {kite::Vec2(nan, 10), kite::Vec2(10, nan), kite::Vec2(inf, 10), kite::Vec2(-inf, -inf),
+          kite::Vec2(1e30f, 1e30f), kite::Vec2(-1e9f, 400), kite::Vec2(240, 400)}) {
         Bullet* bullet = bareBullet(1);
         bullet->setPosition(p);
         m_bullets.pushBack(bullet);
@@ -163,14 +166,23 @@ TEST_F(CollisionGridTest, PointsBeyondNumbersNeverMatchAndHugeShapesStillDo) {
     m_grid.assign(m_bullets);
     m_loops.assign(m_bullets);
     const kite::Rect boxes[] = {
-        {-inf, -inf, inf, inf}, {0, 0, inf, inf},       {nan, 0, 10, 10}, {-2e9f, 0, 4e9f, 800},
-        {1e29f, 1e29f, 1e31f, 1e31f}, {239, 399, 2, 2}, {-1e30f, -1e30f, 2e30f, 2e30f},
+        {-inf, -inf, inf, inf},
+        {0, 0, inf, inf},
+        {nan, 0, 10, 10},
+        {-2e9f, 0, 4e9f, 800},
+        {1e29f, 1e29f, 1e31f, 1e31f},
+        {239, 399, 2, 2},
+        {-1e30f, -1e30f, 2e30f, 2e30f},
     };
     for (const kite::Rect& box : boxes)
         expectSame("box", [&](BulletQuery& q, std::vector<int>& out) { q.inBox(box, out); });
     for (float radiusSquared : {inf, 1e38f, nan, 400.0f})
-        expectSame("disc", [&](BulletQuery& q, std::vector<int>& out) { q.inDisc({240, 400}, radiusSquared, out); });
-    expectSame("disc far away", [&](BulletQuery& q, std::vector<int>& out) { q.inDisc({-1e9f, 400}, 10, out); });
+        expectSame("disc", [&](BulletQuery& q, std::vector<int>& out) {
+            q.inDisc({240, 400}, radiusSquared, out);
+        });
+    expectSame("disc far away", [&](BulletQuery& q, std::vector<int>& out) {
+        q.inDisc({-1e9f, 400}, 10, out);
+    });
     expectSame("band at infinity", [&](BulletQuery& q, std::vector<int>& out) {
         q.inBand(BulletQuery::Band::Vertical, inf, inf, out);
     });
@@ -221,7 +233,8 @@ public:
 private:
     void compare(const char* what, const std::vector<int>& answer) {
         if (answer != m_check && m_firstMismatch->empty())
-            *m_firstMismatch = std::string(what) + ": grid " + describe(answer) + " loops " + describe(m_check);
+            *m_firstMismatch =
+                std::string(what) + ": grid " + describe(answer) + " loops " + describe(m_check);
     }
 
     CollisionGrid m_grid;
@@ -260,7 +273,8 @@ struct Flying {
 // the laser, all decided by one seed.
 class RandomBattle {
 public:
-    RandomBattle(unsigned seed, bool checkedGrid) : m_seed(seed), m_random(seed), m_checkedGrid(checkedGrid) {}
+    RandomBattle(unsigned seed, bool checkedGrid)
+        : m_seed(seed), m_random(seed), m_checkedGrid(checkedGrid) {}
 
     BattleRun run(int frames) {
         kite::testing::HarnessOptions options;
@@ -482,14 +496,17 @@ private:
         const kite::Vec2 h = hero->getPlane()->getPosition();
         if (!hero->isDead()) {
             for (int i = pick(12); i > 0; --i)
-                launch(kEntityHero, h + kite::Vec2(uniform(-30, 30), 20), kite::Vec2(uniform(-1, 1), uniform(6, 14)));
+                launch(kEntityHero, h + kite::Vec2(uniform(-30, 30), 20),
+                       kite::Vec2(uniform(-1, 1), uniform(6, 14)));
             for (int i = pick(6); i > 0; --i)
                 launch(kEntityWing, h + kite::Vec2(place(-60, 60), 0), kite::Vec2(0, uniform(6, 12)));
         }
         for (int i = pick(16); i > 0; --i)
-            launch(kEntityEnemy, kite::Vec2(place(-20, 500), place(600, 820)), kite::Vec2(uniform(-2, 2), -uniform(1, 5)));
+            launch(kEntityEnemy, kite::Vec2(place(-20, 500), place(600, 820)),
+                   kite::Vec2(uniform(-2, 2), -uniform(1, 5)));
         if (!m_planes.empty() && chance(2)) {
-            const EnemyPlane* plane = m_planes[static_cast<size_t>(pick(static_cast<int>(m_planes.size())))].plane.get();
+            const EnemyPlane* plane =
+                m_planes[static_cast<size_t>(pick(static_cast<int>(m_planes.size())))].plane.get();
             const kite::Vec2 from = plane->getPlane()->getPosition();
             kite::Vec2 aim = h - from;
             const float length = std::max(1.0f, aim.length());
@@ -602,7 +619,9 @@ private:
         CollisionManager* collision = CollisionManager::getInstance();
         HeroPlane* hero = HeroPlane::getInstance();
         std::string out = "frame " + std::to_string(frame);
-        const auto add = [&out](const char* name, const std::string& value) { out += std::string(" ") + name + "=" + value; };
+        const auto add = [&out](const char* name, const std::string& value) {
+            out += std::string(" ") + name + "=" + value;
+        };
         const auto num = [&add](const char* name, long long value) { add(name, std::to_string(value)); };
         num("score", data->getScore());
         num("scorePerT", data->getScorePerT());
@@ -636,7 +655,8 @@ private:
             add("at", hex(sum));
         }
         num("planesLive", static_cast<long long>(collision->getEnemyPlanes().getLive().size()));
-        num("planesCondemned", static_cast<long long>(collision->getEnemyPlanes().getPendingRemoval().size()));
+        num("planesCondemned",
+            static_cast<long long>(collision->getEnemyPlanes().getPendingRemoval().size()));
         for (const PlaneTrack& track : m_planes) {
             const EnemyPlane* plane = track.plane.get();
             out += " p" + std::to_string(plane->getHP()) + "/" + std::to_string(plane->getHPState()) +

@@ -52,9 +52,15 @@ protected:
         hero->setState(0);
         return hero;
     }
-    HeroPlane* hero() const { return HeroPlane::getInstance(); }
-    kite::Vec2 heroAt() const { return hero()->getPlane()->getPosition(); }
-    kite::Scene* scene() const { return m_scene; }
+    HeroPlane* hero() const {
+        return HeroPlane::getInstance();
+    }
+    kite::Vec2 heroAt() const {
+        return hero()->getPlane()->getPosition();
+    }
+    kite::Scene* scene() const {
+        return m_scene;
+    }
 
     static void setShields(int count) {
         data()->subShield(data()->getShield());
@@ -79,8 +85,12 @@ protected:
             collision()->addEnemyBullet(shot);
         return shot;
     }
-    Bullet* heroBullet(const kite::Vec2& p, int power = 10) { return bullet(kEntityHero, p, power); }
-    Bullet* enemyBullet(const kite::Vec2& p, int power = 10) { return bullet(kEntityEnemy, p, power); }
+    Bullet* heroBullet(const kite::Vec2& p, int power = 10) {
+        return bullet(kEntityHero, p, power);
+    }
+    Bullet* enemyBullet(const kite::Vec2& p, int power = 10) {
+        return bullet(kEntityEnemy, p, power);
+    }
 
     // A plane whose image is a `size` box centred on `centre`, with `hp` hit points, registered.
     EnemyPlane* plane(const kite::Vec2& centre, const kite::Size& size = kite::Size(60, 40), int hp = 100,
@@ -159,14 +169,16 @@ protected:
 
     static bool isLive(Bullet* shot) {
         const CollisionManager* c = collision();
-        for (const CollisionRegistry<Bullet>* list : {&c->getHeroBullets(), &c->getWingBullets(), &c->getEnemyBullets()})
+        for (const CollisionRegistry<Bullet>* list :
+             {&c->getHeroBullets(), &c->getWingBullets(), &c->getEnemyBullets()})
             if (list->getLive().contains(shot))
                 return true;
         return false;
     }
     static bool isCondemned(Bullet* shot) {
         const CollisionManager* c = collision();
-        for (const CollisionRegistry<Bullet>* list : {&c->getHeroBullets(), &c->getWingBullets(), &c->getEnemyBullets()})
+        for (const CollisionRegistry<Bullet>* list :
+             {&c->getHeroBullets(), &c->getWingBullets(), &c->getEnemyBullets()})
             if (list->getPendingRemoval().contains(shot))
                 return true;
         return false;

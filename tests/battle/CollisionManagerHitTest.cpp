@@ -17,9 +17,12 @@ struct Offset {
 
 TEST_F(CollisionTest, AnEnemyBulletHitsOnlyStrictlyWithinTwentyUnits) {
     const Offset cases[] = {
-        {"on the hero", {0, 0}, true},          {"19.99 below", {0, -19.99f}, true},
-        {"exactly 20 above", {0, 20}, false},   {"exactly 20 on a diagonal", {12, 16}, false},
-        {"just inside a diagonal", {12, 15.99f}, true}, {"20.01 to the side", {20.01f, 0}, false},
+        {"on the hero", {0, 0}, true},
+        {"19.99 below", {0, -19.99f}, true},
+        {"exactly 20 above", {0, 20}, false},
+        {"exactly 20 on a diagonal", {12, 16}, false},
+        {"just inside a diagonal", {12, 15.99f}, true},
+        {"20.01 to the side", {20.01f, 0}, false},
     };
     for (const Offset& c : cases) {
         SCOPED_TRACE(c.name);
@@ -53,8 +56,12 @@ TEST_F(CollisionTest, AProtectedHeroLosesNoHealthButTheBulletsStillGo) {
 
 TEST_F(CollisionTest, PlaneBoxesHoldTheirEdges) {
     const Offset cases[] = {
-        {"centre", {0, 0}, true},           {"left edge", {-30, 0}, true},   {"right edge", {30, 0}, true},
-        {"top right corner", {30, 20}, true}, {"bottom edge", {0, -20}, true}, {"beyond the right", {30.01f, 0}, false},
+        {"centre", {0, 0}, true},
+        {"left edge", {-30, 0}, true},
+        {"right edge", {30, 0}, true},
+        {"top right corner", {30, 20}, true},
+        {"bottom edge", {0, -20}, true},
+        {"beyond the right", {30.01f, 0}, false},
         {"above the top", {0, 20.01f}, false},
     };
     const kite::Vec2 centre(240, 500);
@@ -281,9 +288,9 @@ TEST_F(CollisionTest, ASweepWipesOutTheBulletsStrictlyWithinTwentyUnitsOfItsLine
         kite::Vec2 offset;
         bool wiped;
     } cases[] = {
-        {kLaserUp, {100, 19.9f}, true},    {kLaserUp, {-200, -19.9f}, true}, {kLaserUp, {0, 20}, false},
-        {kLaserDown, {0, -20}, false},    {kLaserDown, {150, -5}, true},    {kLaserLeft, {19.9f, 300}, true},
-        {kLaserRight, {-20, 0}, false},   {kLaserRight, {-19.5f, 250}, true},
+        {kLaserUp, {100, 19.9f}, true}, {kLaserUp, {-200, -19.9f}, true},   {kLaserUp, {0, 20}, false},
+        {kLaserDown, {0, -20}, false},  {kLaserDown, {150, -5}, true},      {kLaserLeft, {19.9f, 300}, true},
+        {kLaserRight, {-20, 0}, false}, {kLaserRight, {-19.5f, 250}, true},
     };
     const kite::Vec2 line(240, 500);
     for (const auto& c : cases) {

@@ -9,11 +9,8 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr int kComparisonFrames = 1800;
-#else
+// A minute of battle: shorter, and a hero that never moves may not be hit at all.
 constexpr int kComparisonFrames = 3600;
-#endif
 
 struct Haul {
     int kills = 0;
@@ -52,7 +49,8 @@ Haul autoplay(const std::string& name, long long seed, int frames) {
         haul.kills = data->getKillNum();
         haul.gold = data->getGoldPerT();
         haul.score = data->getScorePerT();
-        for (ItemType type : {kItemPowerUp, kItemBomb, kItemLaserUp, kItemLaserDown, kItemLaserLeft, kItemLaserRight})
+        for (ItemType type :
+             {kItemPowerUp, kItemBomb, kItemLaserUp, kItemLaserDown, kItemLaserLeft, kItemLaserRight})
             haul.drops += CollisionManager::getInstance()->getDropCount(type);
         kite::RunReport report;
         describeCollision(report);

@@ -212,6 +212,7 @@ TEST_F(CollisionTest, TheRunReportCarriesScoreKillsGoldAndDrops) {
     EXPECT_NE(json.find("\"gold\": 7"), std::string::npos) << json;
     EXPECT_NE(json.find("\"power_up\": 1"), std::string::npos) << json;
     EXPECT_NE(json.find("\"gold_bursts\": 1"), std::string::npos) << json;
-    EXPECT_NE(json.find("\"gold_dropped\": " + std::to_string(data()->getKillGold(kPlaneSmall))), std::string::npos)
+    EXPECT_NE(json.find("\"gold_dropped\": " + std::to_string(data()->getKillGold(kPlaneSmall))),
+              std::string::npos)
         << json;
 }

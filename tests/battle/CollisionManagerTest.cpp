@@ -155,6 +155,18 @@ TEST_F(CollisionManagerTest, EnemyCountFollowsFormationsAndRetiredPlanes) {
     EXPECT_EQ(m_collision->getEnemyPlaneCount(), 0);
 }
 
+TEST_F(CollisionManagerTest, EveryEnemyBulletRegisteredIsCountedAlsoAfterItLeaves) {
+    kite::RefPtr<Bullet> first = newBullet(), second = newBullet();
+    m_collision->addEnemyBullet(first);
+    m_collision->addEnemyBullet(second);
+    m_collision->addHeroBullet(newBullet());
+    m_harness.step();
+    m_collision->removeEnemyBullet(first);
+    m_harness.step();
+    EXPECT_EQ(m_collision->getEnemyBullets().getLive().size(), 1u);
+    EXPECT_EQ(m_collision->getEnemyBulletsRegistered(), 2);
+}
+
 TEST_F(CollisionManagerTest, BossCountsAsAnEnemyOfTheRun) {
     DataManager::getInstance()->resetEnemyNum();
     m_collision->addBossPlane(kite::Node::create());

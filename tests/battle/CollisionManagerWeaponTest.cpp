@@ -173,7 +173,8 @@ TEST_F(CollisionTest, TheShieldShowsWhileShieldsAreLeft) {
     collision()->setShieldBomb();
     EXPECT_EQ(data()->getShield(), 1);
     EXPECT_TRUE(m_hero->isShieldShown());
-    EXPECT_EQ(data()->getShieldHP(), data()->getStrongValue(kStrongShield) + m_hero->getAttributes().shield_base);
+    EXPECT_EQ(data()->getShieldHP(),
+              data()->getStrongValue(kStrongShield) + m_hero->getAttributes().shield_base);
 }
 
 TEST_F(CollisionTest, ShieldBombedBulletsBecomeSmallCrystalsWhereTheyWere) {
@@ -201,8 +202,8 @@ TEST_F(CollisionTest, TheLaserStopsUnderTheLowestTargetThatSpansItAndHurtsIt) {
 
     EnemyPlane* high = plane({240, 600.7f}, kite::Size(60, 40), 100);
     EnemyPlane* low = plane({250, 400.9f}, kite::Size(60, 40), 100);
-    EnemyPlane* edge = plane({270, 300}, kite::Size(60, 40), 100);        // Its left edge is the beam.
-    EnemyPlane* straddling = plane({240, 110}, kite::Size(60, 40), 100);  // Not wholly above the foot.
+    EnemyPlane* edge = plane({270, 300}, kite::Size(60, 40), 100);       // Its left edge is the beam.
+    EnemyPlane* straddling = plane({240, 110}, kite::Size(60, 40), 100); // Not wholly above the foot.
     harness().step();
     EXPECT_EQ(collision()->getLaserUpValue(foot, 10), 400); // trunc(400.9).
     EXPECT_EQ(low->getHP(), 90);
