@@ -58,8 +58,10 @@ struct LaserEvent {
     const char* name;
     LaserDir dir;
 };
-const LaserEvent kLaserEvents[] = {
-    {"laser_up", kLaserUp}, {"laser_down", kLaserDown}, {"laser_left", kLaserLeft}, {"laser_right", kLaserRight}};
+const LaserEvent kLaserEvents[] = {{"laser_up", kLaserUp},
+                                   {"laser_down", kLaserDown},
+                                   {"laser_left", kLaserLeft},
+                                   {"laser_right", kLaserRight}};
 
 // A speed below 1 would stop the sky objects for ever; the battle never sets one.
 float skySpeed() {
