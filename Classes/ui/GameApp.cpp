@@ -6,6 +6,7 @@
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/GoldAnimation.h"
+#include "ui/QuestToast.h"
 #include "ui/StartScenes.h"
 
 #include "kite/AudioEngine.h"
@@ -44,6 +45,7 @@ void connectDataSeams() {
         kite::Director::getInstance()->getEventDispatcher()->dispatchCustomEvent(name);
     });
     data->setPopSceneHandler([] { kite::Director::getInstance()->popScene(); });
+    data->setQuestToastHandler(showQuestToast);
 }
 
 } // namespace
