@@ -6,11 +6,18 @@
 #include "battle/CollisionReport.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
-// A minute of battle: shorter, and a hero that never moves may not be hit at all.
+// A minute of the first level: the hero that never moves is first hit after about half of it.
 constexpr int kComparisonFrames = 3600;
+// Under AddressSanitizer every frame costs several times more: one seed.
+#if defined(__SANITIZE_ADDRESS__)
+const std::vector<long long> kSeeds = {2};
+#else
+const std::vector<long long> kSeeds = {1, 2, 3, 4};
+#endif
 
 struct Haul {
     int kills = 0;
@@ -77,7 +84,7 @@ TEST(CollisionPilotTest, TheHostsAutoplayBattleKillsEnemiesAndCollectsGold) {
 
 TEST(CollisionPilotTest, APilotedHeroTakesFewerHitsAndKillsMoreThanOneThatNeverMoves) {
     int pilotedHits = 0, stillHits = 0, pilotedKills = 0, stillKills = 0;
-    for (long long seed : {1, 2, 3, 4}) {
+    for (long long seed : kSeeds) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
         const BattleOutcome still = runBattleFlownBy(false, "battle:1", seed, kComparisonFrames);
         const BattleOutcome piloted = runBattleFlownBy(true, "battle:1", seed, kComparisonFrames);
