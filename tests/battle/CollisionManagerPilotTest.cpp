@@ -29,23 +29,9 @@ struct Haul {
 
 // As `skyraid --headless --scene battle:1 --autoplay --frames N --seed S` runs it.
 Haul autoplay(const std::string& name, long long seed, int frames) {
-    kite::testing::HarnessOptions options;
-    options.frameSize = kite::Size(1080, 1920);
-    options.seed = seed;
-    options.assetsRoot = SKYRAID_ASSETS_DIR;
-    kite::testing::Harness harness(options);
-    kite::setLogToStderr(false);
-    DataManager::purge();
+    kite::testing::Harness harness(phoneHarnessOptions(seed));
+    launchBattleData();
     DataManager* data = DataManager::getInstance();
-    EXPECT_TRUE(data->loadInitPara());
-    EXPECT_TRUE(data->loadConfigFiles());
-    data->loadUserFile();
-    data->setTollgateLateset();
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
-    BulletManager::purge();
-    CollisionManager::purge();
-    HeroPlane::purge();
     Haul haul;
     if (kite::Scene* scene = createBattleScene(name)) {
         harness.run(scene);
