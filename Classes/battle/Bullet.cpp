@@ -4,6 +4,7 @@
 #include "data/DataManager.h"
 #include "kite/Action.h"
 #include "kite/SceneReader.h"
+#include "kite/SlabPool.h"
 #include "kite/Sprite.h"
 #include "kite/Timeline.h"
 
@@ -13,10 +14,28 @@
 
 namespace {
 
+kite::SlabPool& bulletPool() {
+    // Never destroyed: a bullet released late at exit still finds its pool.
+    static kite::SlabPool* pool = new kite::SlabPool(sizeof(Bullet));
+    return *pool;
+}
+
 // Bullet kinds drawn by an editor scene "bullet/NodeBulletNNNN.csb" with a looping timeline.
 constexpr std::array<int, 9> kAnimatedIndices = {9, 24, 27, 36, 46, 55, 59, 62, 68};
 
 } // namespace
+
+void* Bullet::operator new(size_t size) {
+    // A derived class of another size takes the ordinary heap.
+    return size == sizeof(Bullet) ? bulletPool().allocate() : ::operator new(size);
+}
+
+void Bullet::operator delete(void* object, size_t size) {
+    if (size == sizeof(Bullet))
+        bulletPool().deallocate(object);
+    else
+        ::operator delete(object);
+}
 
 BulletArt BulletArt::resolve(const BulletAttributes& attributes) {
     BulletArt art;
@@ -38,35 +57,35 @@ Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art)
 }
 
 bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
-    if (!kite::Node::init())
+    if (!kite::Sprite::init())
         return false;
     m_attributes = attributes;
-    m_visual = createVisual(art);
-    addChild(m_visual);
-    // The picture is a child, so the bullet itself has no size and hits as a point.
-    m_size = getContentSize();
-    m_rect = kite::Rect(0, 0, m_size.width, m_size.height);
+    showArt(art);
+    // The collision pass treats every bullet as a point at its position.
+    m_size = kite::Size();
+    m_collideRect = kite::Rect(0, 0, m_size.width, m_size.height);
     m_collideType = 1;
     return true;
 }
 
-kite::Node* Bullet::createVisual(const BulletArt& art) {
+void Bullet::showArt(const BulletArt& art) {
+    m_visual = this;
     if (!art.scenePath.empty()) {
-        if (!art.sceneMissing) {
-            if (kite::Node* scene = kite::SceneReader::createNode(art.scenePath)) {
-                if (kite::ActionTimeline* timeline = kite::SceneReader::createTimeline(art.scenePath)) {
-                    scene->runAction(timeline);
-                    timeline->gotoFrameAndPlay(0, true);
-                }
-                return scene;
-            }
+        if (art.sceneMissing)
+            return;
+        kite::Node* scene = kite::SceneReader::createNode(art.scenePath);
+        if (!scene)
+            return;
+        if (kite::ActionTimeline* timeline = kite::SceneReader::createTimeline(art.scenePath)) {
+            scene->runAction(timeline);
+            timeline->gotoFrameAndPlay(0, true);
         }
-        return kite::Node::create();
+        addChild(scene);
+        m_visual = scene;
+        return;
     }
     if (art.frame)
-        if (kite::Sprite* picture = kite::Sprite::createWithSpriteFrame(art.frame.get()))
-            return picture;
-    return kite::Sprite::create();
+        setSpriteFrame(art.frame.get());
 }
 
 void Bullet::startFlight(const kite::Vec2& exit, float duration) {

@@ -1,11 +1,13 @@
-// One bullet in flight: a point that carries a copy of its config row and one visual child.
+// One bullet in flight: a point that carries a copy of its config row and shows its picture.
 // Formations launch it, its container flies it to the screen edge and ends it there; the
-// collision pass tests its position.
+// collision pass tests its position. Thousands fly at once, so a bullet is one node: it draws its
+// picture itself, centred on its position, and only the animated kinds hang an editor scene under
+// it. Its size for the collision pass stays zero whatever it shows: it hits as a point.
 #pragma once
 
 #include "data/BulletRecords.h"
-#include "kite/Node.h"
 #include "kite/RefPtr.h"
+#include "kite/Sprite.h"
 #include "kite/SpriteFrame.h"
 
 #include <string>
@@ -29,16 +31,21 @@ struct BulletArt {
     static BulletArt resolve(const BulletAttributes& attributes);
 };
 
-class Bullet : public kite::Node {
+class Bullet : public kite::Sprite {
 public:
     // Resolves the art itself; formations pass their resolved art instead.
     static Bullet* create(const BulletAttributes& attributes);
     static Bullet* create(const BulletAttributes& attributes, const BulletArt& art);
     bool init(const BulletAttributes& attributes, const BulletArt& art);
 
+    // Bullets come and go by the hundred each frame and are read in loops of thousands: they live
+    // side by side in a slab pool of their own.
+    static void* operator new(size_t size);
+    static void operator delete(void* object, size_t size);
+
     // Damage this bullet deals when fired by `type`; reads the upgrades and the level from `DataManager`.
     int getBulletPower(EntityType type) const;
-    // Always 1: the bullet node has no size of its own, so it hits as a point at its position.
+    // Always 1: the bullet hits as a point at its position, whatever the size of its picture.
     int getCollideType() const { return m_collideType; }
     // 1 and the editor scene's path for the animated bullet kinds, 0 (path untouched) otherwise.
     static int getBulletRotState(int animIndex, std::string& path);
@@ -47,8 +54,11 @@ public:
     // Who fired it, so that the end of the flight unregisters it from the right list.
     EntityType getEntityType() const { return m_entityType; }
     void setEntityType(EntityType type) { m_entityType = type; }
-    // The picture or editor scene at the bullet's origin; an empty node when the art is missing.
+    // What shows the bullet: the editor scene child of the animated kinds, else the bullet itself
+    // (without a texture when the picture is missing).
     kite::Node* getVisual() const { return m_visual; }
+    // The size and rectangle the collision pass knows the bullet by: both empty.
+    const kite::Size& getCollideSize() const { return m_size; }
 
     // Starts a straight flight from the current position to `exit` over `duration` seconds. Its
     // container advances it each frame, right after the actions, as a move action would.
@@ -58,18 +68,19 @@ public:
     bool isFlying() const { return m_flying; }
 
 private:
-    static kite::Node* createVisual(const BulletArt& art);
+    void showArt(const BulletArt& art);
 
-    // What each frame reads first: the flight and the visual, next to the node's own fields.
+    // What each frame reads first: the flight, in the cache line of the sprite's own fields.
+    double m_flightElapsed = 0;
     kite::Vec2 m_flightStart;
     kite::Vec2 m_flightExit;
-    double m_flightDuration = 0;
-    double m_flightElapsed = 0;
+    float m_flightDuration = 0;
     bool m_flying = false;
-    kite::Node* m_visual = nullptr; // Owned as a child.
+
     EntityType m_entityType = kEntityNone;
+    kite::Node* m_visual = nullptr; // This bullet or its editor scene child.
     BulletAttributes m_attributes;
-    kite::Size m_size;
-    kite::Rect m_rect;
+    kite::Size m_size; // For the collision pass: a point.
+    kite::Rect m_collideRect;
     int m_collideType = 1;
 };

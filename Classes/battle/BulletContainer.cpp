@@ -7,27 +7,15 @@
 
 namespace {
 
-// How far ahead of the loop a bullet, and then its visual, are fetched.
+// How far ahead of the loop a bullet is fetched.
 constexpr size_t kBulletLead = 8;
-constexpr size_t kVisualLead = 4;
 
-void prefetchObject(const void* object, size_t size) {
-    const char* bytes = static_cast<const char*>(object);
-    for (size_t offset = 0; offset < size; offset += 64)
-        __builtin_prefetch(bytes + offset);
-}
-
-// Fetches bullet `i + kBulletLead`, and the child list and visual of bullet `i + kVisualLead`
-// (whose own lines arrived a few steps earlier).
 void prefetchAhead(const kite::Vector<kite::Node*>& bullets, size_t i) {
-    if (i + kBulletLead < bullets.size())
-        prefetchObject(bullets.data()[i + kBulletLead], sizeof(Bullet));
-    if (i + kVisualLead < bullets.size()) {
-        const auto* bullet = static_cast<const Bullet*>(bullets.data()[i + kVisualLead]);
-        __builtin_prefetch(bullet->getChildren().data().data());
-        if (const kite::Node* visual = bullet->getVisual())
-            prefetchObject(visual, sizeof(kite::Sprite));
-    }
+    if (i + kBulletLead >= bullets.size())
+        return;
+    const char* bytes = reinterpret_cast<const char*>(bullets.data()[i + kBulletLead]);
+    for (size_t offset = 0; offset < sizeof(Bullet); offset += 64)
+        __builtin_prefetch(bytes + offset);
 }
 
 } // namespace
@@ -49,8 +37,7 @@ void BulletContainer::update(float dt) {
     m_arrived.clear();
     const kite::Vector<kite::Node*>& bullets = getChildren();
     for (size_t i = 0; i < bullets.size(); ++i) {
-        if (i + kBulletLead < bullets.size())
-            prefetchObject(bullets.data()[i + kBulletLead], sizeof(Bullet));
+        prefetchAhead(bullets, i);
         auto* bullet = static_cast<Bullet*>(bullets.data()[i]);
         if (bullet->advanceFlight(dt))
             m_arrived.push_back(bullet);

@@ -22,7 +22,7 @@ public:
 
     // Advances every flying child; children are bullets only.
     void update(float dt) override;
-    // As a node's visit, reading the bullets ahead of use: thousands of bullets do not fit the
+    // As a node's visit, reading the bullets ahead of use: thousands of bullets may not fit the
     // caches, and fetching a few ahead keeps the loop from waiting on each one in turn.
     void visit(kite::Renderer* renderer, const kite::AffineTransform& parentTransform,
                bool parentDirty) override;

@@ -6,6 +6,8 @@
 #include "kite/Vector.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -37,6 +39,9 @@ public:
                 settleOne(object);
         m_sorted.assign(condemned.begin(), condemned.end());
         std::sort(m_sorted.begin(), m_sorted.end());
+        m_filter.fill(0);
+        for (T* object : m_sorted)
+            m_filter[filterBit(object) / 64] |= uint64_t{1} << (filterBit(object) % 64);
         eraseSorted(m_live);
         eraseSorted(m_pendingAdd);
     }
@@ -53,12 +58,27 @@ public:
     const kite::Vector<T*>& getPendingRemoval() const { return m_pendingRemoval; }
 
 private:
+    static constexpr size_t kFilterBits = 4096;
+
+    // A bit per hashed address: a live list of thousands with a hundred condemned mostly answers
+    // "not condemned" from the bit alone, without the binary search.
+    static size_t filterBit(const T* object) {
+        const auto address = reinterpret_cast<uintptr_t>(object);
+        return static_cast<size_t>((uint64_t{address} * 0x9E3779B97F4A7C15ull) >> 52);
+    }
+    bool isCondemned(const T* object) const {
+        const size_t bit = filterBit(object);
+        if (!(m_filter[bit / 64] >> (bit % 64) & 1))
+            return false;
+        return std::binary_search(m_sorted.begin(), m_sorted.end(), object);
+    }
+
     // Keeps the order of the survivors: condemned objects are swapped to the tail and released
-    // from there, one binary search per element and no allocation.
+    // from there, with no allocation.
     void eraseSorted(kite::Vector<T*>& list) {
         auto write = list.begin();
         for (auto read = list.begin(); read != list.end(); ++read)
-            if (!std::binary_search(m_sorted.begin(), m_sorted.end(), *read))
+            if (!isCondemned(*read))
                 std::iter_swap(write++, read);
         const size_t kept = static_cast<size_t>(write - list.begin());
         while (list.size() > kept)
@@ -69,4 +89,5 @@ private:
     kite::Vector<T*> m_pendingAdd;
     kite::Vector<T*> m_pendingRemoval;
     std::vector<T*> m_sorted; // Scratch, kept to reuse its storage.
+    std::array<uint64_t, kFilterBits / 64> m_filter{};
 };

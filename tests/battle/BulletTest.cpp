@@ -3,6 +3,7 @@
 #include "bulletType/BulletTypeLine.h"
 
 #include "battle/BulletContainer.h"
+#include "kite/FileUtils.h"
 
 namespace {
 
@@ -98,17 +99,38 @@ TEST_F(BulletArtTest, AnimatedKindsUseTheirEditorScene) {
     }
 }
 
-TEST_F(BulletArtTest, MissingArtGivesAnEmptyVisualAndAPointBullet) {
+TEST_F(BulletArtTest, MissingArtDrawsNothingAndTheBulletStaysAPoint) {
     for (int animIndex : {0, 24}) {
         SCOPED_TRACE(animIndex);
         Bullet* bullet = Bullet::create(bulletRow(10, animIndex));
         ASSERT_NE(bullet, nullptr);
-        ASSERT_NE(bullet->getVisual(), nullptr);
-        EXPECT_EQ(bullet->getVisual()->getParent(), bullet);
-        EXPECT_EQ(bullet->getVisual()->getPosition(), kite::Vec2(0, 0));
-        EXPECT_EQ(bullet->getContentSize(), kite::Size(0, 0));
+        EXPECT_EQ(bullet->getVisual(), bullet);
+        EXPECT_EQ(bullet->getTexture(), nullptr);
+        EXPECT_EQ(bullet->getChildrenCount(), 0u);
+        EXPECT_EQ(bullet->getCollideSize(), kite::Size(0, 0));
         EXPECT_EQ(bullet->getCollideType(), 1);
     }
+}
+
+TEST_F(BulletArtTest, PictureIsDrawnByTheBulletAndSceneKindsHangTheirScene) {
+    kite::FileUtils::getInstance()->addSearchPath(SKYRAID_BUILT_ASSETS_DIR "/");
+    BulletAttributes picture = bulletRow(10);
+    picture.image = "bullet/boss_star.png";
+    Bullet* drawn = Bullet::create(picture);
+    ASSERT_NE(drawn, nullptr);
+    ASSERT_NE(drawn->getTexture(), nullptr);
+    EXPECT_EQ(drawn->getVisual(), drawn);
+    EXPECT_GT(drawn->getContentSize().width, 0);
+    EXPECT_EQ(drawn->getAnchorPoint(), kite::Vec2(0.5f, 0.5f)); // Centred on its position.
+    EXPECT_EQ(drawn->getCollideSize(), kite::Size(0, 0));
+
+    Bullet* animated = Bullet::create(bulletRow(10, 24));
+    ASSERT_NE(animated, nullptr);
+    ASSERT_NE(animated->getVisual(), animated);
+    EXPECT_EQ(animated->getVisual()->getParent(), animated);
+    EXPECT_EQ(animated->getVisual()->getPosition(), kite::Vec2(0, 0));
+    EXPECT_EQ(animated->getNodeToParentTransform().tx, 0); // No size: the scene sits on the position.
+    EXPECT_EQ(animated->getCollideSize(), kite::Size(0, 0));
 }
 
 TEST_F(BulletArtTest, FormationLooksItsArtUpOnce) {

@@ -204,7 +204,10 @@ protected:
     void sortAllChildren() const;
     virtual void insertChild(Node* child, int localZOrder);
     void detachChild(Node* child, long index, bool cleanup);
+    // A move: the cached transform only shifts.
     void markTransformDirty() { m_transformDirty = true; }
+    // Rotation, scale, anchor or size: the transform is computed anew.
+    void markLinearDirty() { m_transformDirty = m_linearDirty = true; }
 
     template <class T> static std::string selectorKey(void (T::*selector)(float)) {
         std::string key("sel:");
@@ -214,31 +217,36 @@ protected:
         return key;
     }
 
-    Node* m_parent = nullptr;
-    mutable Vector<Node*> m_children;
-    mutable bool m_reorderDirty = false;
-    int m_tag = kInvalidTag;
-    std::string m_name;
+    // What every frame's update and visit read comes first, so that a moving node costs two cache
+    // lines; names, tags and the other bookkeeping follow.
     int m_localZOrder = 0;
-    unsigned long m_orderOfArrival = 0;
-    float m_globalZOrder = 0;
-
+    mutable Vector<Node*> m_children;
     Vec2 m_position;
     Vec2 m_anchorPoint;
     Size m_contentSize;
     float m_scaleX = 1, m_scaleY = 1;
     float m_rotation = 0;
-    bool m_ignoreAnchorPointForPosition = false;
     mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;
-
+    // Rotation, scale, anchor or size changed: the transform's rotation and scale part is stale
+    // too. A move alone only shifts the cached transform.
+    mutable bool m_linearDirty = true;
+    mutable bool m_reorderDirty = false;
+    bool m_ignoreAnchorPointForPosition = false;
     bool m_visible = true;
-    uint8_t m_realOpacity = 255, m_displayedOpacity = 255;
-    Color3B m_realColor, m_displayedColor;
-    bool m_cascadeOpacity = false, m_cascadeColor = false;
+    uint8_t m_displayedOpacity = 255;
+    Color3B m_displayedColor;
 
-    bool m_running = false;
+    Node* m_parent = nullptr;
+    int m_tag = kInvalidTag;
+    float m_globalZOrder = 0;
+    std::string m_name;
+    unsigned long m_orderOfArrival = 0;
     void* m_userData = nullptr;
+    uint8_t m_realOpacity = 255;
+    Color3B m_realColor;
+    bool m_cascadeOpacity = false, m_cascadeColor = false;
+    bool m_running = false;
 };
 
 } // namespace kite

@@ -185,6 +185,7 @@ private:
     void closeUnbalancedClips();
     void runGroup(size_t index);
     void runQuads(const RenderCommand& command);
+    void appendQuads(const Quad* quads, size_t count);
     void flush();
 
     std::unique_ptr<RenderBackend> m_backend;

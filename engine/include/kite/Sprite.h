@@ -5,6 +5,7 @@
 #include "kite/RefPtr.h"
 #include "kite/Texture2D.h"
 
+#include <cstdint>
 #include <string>
 
 namespace kite {
@@ -12,7 +13,7 @@ namespace kite {
 // Source and destination factors of a blend; the defaults are premultiplied-free
 // alpha blending.
 struct BlendFunc {
-    enum Factor { ZERO, ONE, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, DST_ALPHA, ONE_MINUS_DST_ALPHA };
+    enum Factor : uint8_t { ZERO, ONE, SRC_ALPHA, ONE_MINUS_SRC_ALPHA, DST_ALPHA, ONE_MINUS_DST_ALPHA };
     Factor src = SRC_ALPHA;
     Factor dst = ONE_MINUS_SRC_ALPHA;
     bool operator==(const BlendFunc& o) const { return src == o.src && dst == o.dst; }

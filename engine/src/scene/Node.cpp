@@ -215,7 +215,7 @@ void Node::setAnchorPoint(const Vec2& anchor) {
     if (m_anchorPoint == anchor)
         return;
     m_anchorPoint = anchor;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 Vec2 Node::getAnchorPointInPoints() const {
@@ -226,7 +226,7 @@ void Node::setContentSize(const Size& size) {
     if (m_contentSize == size)
         return;
     m_contentSize = size;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setScale(float scale) {
@@ -242,28 +242,28 @@ void Node::setScaleX(float scaleX) {
     if (m_scaleX == scaleX)
         return;
     m_scaleX = scaleX;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setScaleY(float scaleY) {
     if (m_scaleY == scaleY)
         return;
     m_scaleY = scaleY;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setRotation(float degrees) {
     if (m_rotation == degrees)
         return;
     m_rotation = degrees;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setIgnoreAnchorPointForPosition(bool ignore) {
     if (m_ignoreAnchorPointForPosition == ignore)
         return;
     m_ignoreAnchorPointForPosition = ignore;
-    markTransformDirty();
+    markLinearDirty();
 }
 
 void Node::setOpacity(uint8_t opacity) {
@@ -316,22 +316,24 @@ void Node::setCascadeColorEnabled(bool enabled) {
 AffineTransform Node::getNodeToParentTransform() const {
     if (!m_transformDirty)
         return m_transform;
-    // Rotation is clockwise in degrees, so y turns towards -x.
-    float radians = -m_rotation * static_cast<float>(M_PI) / 180.0f;
-    float cosR = std::cos(radians), sinR = std::sin(radians);
+    AffineTransform& t = m_transform;
+    if (m_linearDirty) {
+        // Rotation is clockwise in degrees, so y turns towards -x.
+        float radians = -m_rotation * static_cast<float>(M_PI) / 180.0f;
+        float cosR = std::cos(radians), sinR = std::sin(radians);
+        t.a = cosR * m_scaleX;
+        t.b = sinR * m_scaleX;
+        t.c = -sinR * m_scaleY;
+        t.d = cosR * m_scaleY;
+        m_linearDirty = false;
+    }
     Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = m_position;
     if (m_ignoreAnchorPointForPosition)
         position += anchor;
-    AffineTransform t;
-    t.a = cosR * m_scaleX;
-    t.b = sinR * m_scaleX;
-    t.c = -sinR * m_scaleY;
-    t.d = cosR * m_scaleY;
     // The anchor maps onto the position.
     t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
     t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
-    m_transform = t;
     m_transformDirty = false;
     return m_transform;
 }

@@ -84,6 +84,18 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
                         float globalZ) {
     if (count == 0)
         return;
+    std::vector<RenderCommand>& group = currentGroup();
+    if (m_batching && !group.empty()) {
+        // Quads of one texture, blend and global z right after the last ones extend that command:
+        // they would be drawn in one batch anyway, and thousands of sprites keep one command.
+        RenderCommand& last = group.back();
+        if (last.kind == RenderCommand::Kind::QUADS && last.texture == texture && last.blend == blend &&
+            last.globalZ == globalZ && last.firstQuad + last.quadCount == m_collecting.quads.size()) {
+            appendQuads(quads, count);
+            last.quadCount += count;
+            return;
+        }
+    }
     RenderCommand command;
     command.kind = RenderCommand::Kind::QUADS;
     command.globalZ = globalZ;
@@ -91,8 +103,15 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
     command.blend = blend;
     command.firstQuad = m_collecting.quads.size();
     command.quadCount = count;
-    m_collecting.quads.insert(m_collecting.quads.end(), quads, quads + count);
-    currentGroup().push_back(std::move(command));
+    appendQuads(quads, count);
+    group.push_back(std::move(command));
+}
+
+void Renderer::appendQuads(const Quad* quads, size_t count) {
+    if (count == 1)
+        m_collecting.quads.push_back(*quads);
+    else
+        m_collecting.quads.insert(m_collecting.quads.end(), quads, quads + count);
 }
 
 void Renderer::addCustomCommand(float globalZ, std::function<void()> func) {

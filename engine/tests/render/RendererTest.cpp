@@ -88,6 +88,23 @@ TEST_F(RendererTest, BatchingOffDrawsEachCommandAlone) {
     EXPECT_EQ(render(), (Calls{"begin", "draw 1", "draw 2", "end"}));
 }
 
+TEST_F(RendererTest, NeighbouringQuadsOfOneKeyShareOneCommandOnlyWhileBatching) {
+    // A run of one texture, blend and z is one command; anything else between starts another.
+    quad(1, 0, m_a);
+    quad(2, 0, m_a);
+    quad(3, 1, m_a);
+    m_renderer.addCustomCommand(1, [] {});
+    quad(4, 1, m_a);
+    quad(5, 1, m_a);
+    EXPECT_EQ(m_renderer.getCommandCount(), 4u);
+    EXPECT_EQ(render(), (Calls{"begin", "draw 1 2 3", "draw 4 5", "end"}));
+
+    m_renderer.setBatchingEnabled(false);
+    quad(1, 0, m_a);
+    quad(2, 0, m_a);
+    EXPECT_EQ(m_renderer.getCommandCount(), 2u);
+}
+
 TEST_F(RendererTest, ClipGroupIsSortedInsideAndDrawnWholeAtItsOwnZ) {
     quad(1, 0, m_a);
     m_renderer.beginStencilClip(2, 0.5f, true);

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -86,6 +88,39 @@ TEST_F(NodeFixture, TransformsBoundingBoxAndSpaceConversion) {
     EXPECT_NEAR(back.x, 40, 1e-4);
     EXPECT_NEAR(back.y, 10, 1e-4);
     EXPECT_NEAR(child->convertToWorldSpaceAR(Vec2::ZERO).x, 110, 1e-4);
+}
+
+TEST_F(NodeFixture, CachedTransformFollowsEveryChangeInAnyOrder) {
+    // A move only shifts the cached transform; each other change must rebuild it. Every sequence
+    // ends in the same state, so each must give the transform of a node set up fresh.
+    const std::vector<std::function<void(Node*)>> changes = {
+        [](Node* n) { n->setPosition(30, -12); },
+        [](Node* n) { n->setRotation(35); },
+        [](Node* n) { n->setScale(1.5f, 0.5f); },
+        [](Node* n) { n->setAnchorPoint(Vec2(0.25f, 1)); },
+        [](Node* n) { n->setContentSize(kite::Size(40, 10)); },
+    };
+    Node* fresh = Node::create();
+    for (const auto& change : changes)
+        change(fresh);
+    const kite::AffineTransform expected = fresh->getNodeToParentTransform();
+    std::vector<size_t> order = {0, 1, 2, 3, 4};
+    do {
+        Node* node = Node::create();
+        node->setPosition(5, 5);
+        node->setRotation(-80);
+        for (size_t index : order) {
+            node->getNodeToParentTransform(); // Caches what it has so far.
+            changes[index](node);
+        }
+        const kite::AffineTransform t = node->getNodeToParentTransform();
+        EXPECT_FLOAT_EQ(t.a, expected.a);
+        EXPECT_FLOAT_EQ(t.b, expected.b);
+        EXPECT_FLOAT_EQ(t.c, expected.c);
+        EXPECT_FLOAT_EQ(t.d, expected.d);
+        EXPECT_FLOAT_EQ(t.tx, expected.tx);
+        EXPECT_FLOAT_EQ(t.ty, expected.ty);
+    } while (std::next_permutation(order.begin(), order.end()));
 }
 
 TEST_F(NodeFixture, LayersIgnoreTheirAnchorAndSpritesTakeTheTextureSize) {
