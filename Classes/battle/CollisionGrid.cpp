@@ -1,4 +1,4 @@
-// CollisionGrid: a counting sort of the bullets by cell, and the walks over the cells a shape covers.
+// CollisionGrid: a chain of bullets per cell, and the walks over the cells a shape covers.
 #include "battle/CollisionGrid.h"
 
 #include "battle/Bullet.h"
@@ -10,7 +10,7 @@ namespace {
 
 // How far ahead of a walk over the bullets the next bullet's position is fetched: the bullets
 // lie all over their arenas and the walk would otherwise wait on each one in turn.
-constexpr size_t kPrefetchLead = 16;
+constexpr size_t kPrefetchLead = 32;
 
 // The rounding of a test in floats never reaches beyond these; the cells looked at are widened
 // by them, so that they can only add bullets to test, never lose one.
@@ -33,7 +33,7 @@ CollisionGrid::CollisionGrid(const kite::Rect& area) : m_area(area) {
     };
     m_columns = cellsOver(area.size.width);
     m_rows = cellsOver(area.size.height);
-    m_cellStart.assign(static_cast<size_t>(m_columns * m_rows) + 1, 0);
+    m_cellHead.assign(static_cast<size_t>(m_columns * m_rows), -1);
 }
 
 void CollisionGrid::assign(const kite::Vector<Bullet*>& bullets) {
@@ -84,30 +84,15 @@ void CollisionGrid::bin() {
         return;
     gather();
     m_binned = true;
+    // One pass from the back: each cell's chain then runs from its first bullet in list order.
     const size_t count = m_x.size();
-    std::fill(m_cellStart.begin(), m_cellStart.end(), 0);
-    m_cellOf.resize(count);
-    for (size_t i = 0; i < count; ++i) {
-        const int cell = rowOf(m_y[i]) * m_columns + columnOf(m_x[i]);
-        m_cellOf[i] = cell;
-        ++m_cellStart[static_cast<size_t>(cell) + 1];
+    std::fill(m_cellHead.begin(), m_cellHead.end(), -1);
+    m_next.resize(count);
+    for (size_t i = count; i-- > 0;) {
+        const auto cell = static_cast<size_t>(rowOf(m_y[i]) * m_columns + columnOf(m_x[i]));
+        m_next[i] = m_cellHead[cell];
+        m_cellHead[cell] = static_cast<int>(i);
     }
-    for (size_t c = 1; c < m_cellStart.size(); ++c)
-        m_cellStart[c] += m_cellStart[c - 1];
-    m_binnedIndex.resize(count);
-    m_binnedX.resize(count);
-    m_binnedY.resize(count);
-    // Filled in list order, so that each cell keeps its bullets in list order. The starts are
-    // used as write positions and moved back afterwards.
-    for (size_t i = 0; i < count; ++i) {
-        const size_t slot = static_cast<size_t>(m_cellStart[static_cast<size_t>(m_cellOf[i])]++);
-        m_binnedIndex[slot] = static_cast<int>(i);
-        m_binnedX[slot] = m_x[i];
-        m_binnedY[slot] = m_y[i];
-    }
-    for (size_t c = m_cellStart.size() - 1; c > 0; --c)
-        m_cellStart[c] = m_cellStart[c - 1];
-    m_cellStart[0] = 0;
 }
 
 template <class Holds>
@@ -115,15 +100,14 @@ void CollisionGrid::collectCells(const CellRange& range, Holds holds, std::vecto
     out.clear();
     bin();
     for (int row = range.row0; row <= range.row1; ++row) {
-        // The cells of one row of the range are neighbours in the binned arrays.
-        const size_t first = static_cast<size_t>(row * m_columns + range.column0);
-        const size_t last = static_cast<size_t>(row * m_columns + range.column1);
-        const int end = m_cellStart[last + 1];
-        for (int slot = m_cellStart[first]; slot < end; ++slot)
-            if (holds(m_binnedX[static_cast<size_t>(slot)], m_binnedY[static_cast<size_t>(slot)]))
-                out.push_back(m_binnedIndex[static_cast<size_t>(slot)]);
+        for (int column = range.column0; column <= range.column1; ++column) {
+            for (int i = m_cellHead[static_cast<size_t>(row * m_columns + column)]; i >= 0;
+                 i = m_next[static_cast<size_t>(i)])
+                if (holds(m_x[static_cast<size_t>(i)], m_y[static_cast<size_t>(i)]))
+                    out.push_back(i);
+        }
     }
-    // Several cells: their runs are each in list order, the whole is not.
+    // Several cells: their chains are each in list order, the whole is not.
     if (range.row0 != range.row1 || range.column0 != range.column1)
         std::sort(out.begin(), out.end());
 }

@@ -58,11 +58,8 @@ private:
     bool m_binned = false;
     std::vector<float> m_x; // By list position.
     std::vector<float> m_y;
-    // Bullets sorted by cell (rows of columns), in list order within a cell; cell c holds
-    // entries m_cellStart[c] to m_cellStart[c + 1] - 1.
-    std::vector<int> m_cellStart;
-    std::vector<int> m_binnedIndex;
-    std::vector<float> m_binnedX;
-    std::vector<float> m_binnedY;
-    std::vector<int> m_cellOf; // Scratch of `bin`.
+    // Per cell (rows of columns), the list position of its first bullet and, per bullet, the
+    // next one of its cell, in list order; -1 ends a chain.
+    std::vector<int> m_cellHead;
+    std::vector<int> m_next;
 };

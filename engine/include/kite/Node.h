@@ -218,15 +218,10 @@ protected:
     }
 
     // What every frame's update and visit read comes first, so that a moving node costs two cache
-    // lines; names, tags and the other bookkeeping follow.
+    // lines (a move alone, one); names, tags and the other bookkeeping follow.
     int m_localZOrder = 0;
     mutable Vector<Node*> m_children;
     Vec2 m_position;
-    Vec2 m_anchorPoint;
-    Size m_contentSize;
-    float m_scaleX = 1, m_scaleY = 1;
-    float m_rotation = 0;
-    mutable AffineTransform m_transform;
     mutable bool m_transformDirty = true;
     // Rotation, scale, anchor or size changed: the transform's rotation and scale part is stale
     // too. A move alone only shifts the cached transform.
@@ -236,10 +231,15 @@ protected:
     bool m_visible = true;
     uint8_t m_displayedOpacity = 255;
     Color3B m_displayedColor;
-
-    Node* m_parent = nullptr;
-    int m_tag = kInvalidTag;
+    Vec2 m_anchorPoint;
+    Size m_contentSize;
+    float m_scaleX = 1, m_scaleY = 1;
+    float m_rotation = 0;
+    mutable AffineTransform m_transform;
     float m_globalZOrder = 0;
+
+    int m_tag = kInvalidTag;
+    Node* m_parent = nullptr;
     std::string m_name;
     unsigned long m_orderOfArrival = 0;
     void* m_userData = nullptr;

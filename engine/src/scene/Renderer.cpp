@@ -200,6 +200,10 @@ void Renderer::render(int pixelsWide, int pixelsHigh, const Size& designSize, co
     flush();
     m_backend->endFrame();
     m_drawing.clear();
+    // Nothing was added while drawing: the next frame collects into the lists just drawn, whose
+    // memory is still in the caches, rather than into the other pair.
+    if (m_collecting.quads.empty() && m_collecting.groupsInUse == 1 && m_collecting.groups[0].empty())
+        std::swap(m_collecting, m_drawing);
 }
 
 void Renderer::runGroup(size_t index) {
