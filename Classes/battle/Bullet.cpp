@@ -44,7 +44,7 @@ BulletArt BulletArt::resolve(const BulletAttributes& attributes) {
         return art;
     }
     if (kite::Sprite* probe = kite::Sprite::create(attributes.image))
-        art.frame = probe->getSpriteFrame();
+        art.picture = BulletPicture::create(probe->getSpriteFrame());
     return art;
 }
 
@@ -57,13 +57,13 @@ Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art)
 }
 
 bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
-    if (!kite::Sprite::init())
+    if (!kite::Node::init())
         return false;
     m_attributes = attributes;
     showArt(art);
-    // The collision pass treats every bullet as a point at its position.
-    m_size = kite::Size();
-    m_collideRect = kite::Rect(0, 0, m_size.width, m_size.height);
+    // The picture is not the node's size: the bullet has none, and hits as a point.
+    m_size = getContentSize();
+    m_rect = kite::Rect(0, 0, m_size.width, m_size.height);
     m_collideType = 1;
     return true;
 }
@@ -84,8 +84,14 @@ void Bullet::showArt(const BulletArt& art) {
         m_visual = scene;
         return;
     }
-    if (art.frame)
-        setSpriteFrame(art.frame.get());
+    m_picture = art.picture;
+}
+
+void Bullet::draw(kite::Renderer* renderer, const kite::AffineTransform& transform) {
+    if (m_picture)
+        renderer->addQuad(
+            m_picture->place(transform, kite::Color4B(getDisplayedColor(), getDisplayedOpacity())),
+            m_picture->getTexture(), kite::BlendFunc(), m_globalZOrder);
 }
 
 void Bullet::startFlight(const kite::Vec2& exit, float duration) {
@@ -107,6 +113,18 @@ bool Bullet::advanceFlight(float dt) {
     if (arrived)
         m_flying = false;
     return arrived;
+}
+
+void Bullet::prefetchFlight() const {
+    __builtin_prefetch(this, 1);
+    __builtin_prefetch(&m_flightElapsed, 1);
+}
+
+void Bullet::prefetchDrawing() const {
+    const char* node = reinterpret_cast<const char*>(this);
+    __builtin_prefetch(node);
+    __builtin_prefetch(node + 64);
+    __builtin_prefetch(&m_flightElapsed);
 }
 
 int Bullet::getBulletPower(EntityType type) const {

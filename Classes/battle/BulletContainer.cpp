@@ -10,12 +10,9 @@ namespace {
 // How far ahead of the loop a bullet is fetched.
 constexpr size_t kBulletLead = 8;
 
-void prefetchAhead(const kite::Vector<kite::Node*>& bullets, size_t i) {
-    if (i + kBulletLead >= bullets.size())
-        return;
-    const char* bytes = reinterpret_cast<const char*>(bullets.data()[i + kBulletLead]);
-    for (size_t offset = 0; offset < sizeof(Bullet); offset += 64)
-        __builtin_prefetch(bytes + offset);
+const Bullet* bulletAhead(const kite::Vector<kite::Node*>& bullets, size_t i) {
+    return i + kBulletLead < bullets.size() ? static_cast<const Bullet*>(bullets.data()[i + kBulletLead])
+                                            : nullptr;
 }
 
 } // namespace
@@ -37,7 +34,8 @@ void BulletContainer::update(float dt) {
     m_arrived.clear();
     const kite::Vector<kite::Node*>& bullets = getChildren();
     for (size_t i = 0; i < bullets.size(); ++i) {
-        prefetchAhead(bullets, i);
+        if (const Bullet* ahead = bulletAhead(bullets, i))
+            ahead->prefetchFlight();
         auto* bullet = static_cast<Bullet*>(bullets.data()[i]);
         if (bullet->advanceFlight(dt))
             m_arrived.push_back(bullet);
@@ -55,12 +53,14 @@ void BulletContainer::visit(kite::Renderer* renderer, const kite::AffineTransfor
     const kite::Vector<kite::Node*>& bullets = getChildren();
     size_t i = 0;
     for (; i < bullets.size() && bullets.data()[i]->getLocalZOrder() < 0; ++i) {
-        prefetchAhead(bullets, i);
+        if (const Bullet* ahead = bulletAhead(bullets, i))
+            ahead->prefetchDrawing();
         bullets.data()[i]->visit(renderer, transform, parentDirty);
     }
     draw(renderer, transform);
     for (; i < bullets.size(); ++i) {
-        prefetchAhead(bullets, i);
+        if (const Bullet* ahead = bulletAhead(bullets, i))
+            ahead->prefetchDrawing();
         bullets.data()[i]->visit(renderer, transform, parentDirty);
     }
 }

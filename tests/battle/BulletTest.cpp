@@ -4,6 +4,11 @@
 
 #include "battle/BulletContainer.h"
 #include "kite/FileUtils.h"
+#include "kite/Renderer.h"
+#include "kite/Sprite.h"
+
+#include <memory>
+#include <vector>
 
 namespace {
 
@@ -23,6 +28,20 @@ BulletForm_Line upwards(int maxVelocity) {
     row.angle = 90;
     return row;
 }
+
+// Keeps the quads a frame draws.
+class QuadRecorder : public kite::NullRenderBackend {
+public:
+    explicit QuadRecorder(std::vector<kite::Quad>* quads) : m_quads(quads) {}
+    void drawQuads(kite::Texture2D* texture, const kite::BlendFunc& blend, const kite::Quad* quads,
+                   size_t count) override {
+        kite::NullRenderBackend::drawQuads(texture, blend, quads, count);
+        m_quads->insert(m_quads->end(), quads, quads + count);
+    }
+
+private:
+    std::vector<kite::Quad>* m_quads;
+};
 
 } // namespace
 
@@ -105,32 +124,62 @@ TEST_F(BulletArtTest, MissingArtDrawsNothingAndTheBulletStaysAPoint) {
         Bullet* bullet = Bullet::create(bulletRow(10, animIndex));
         ASSERT_NE(bullet, nullptr);
         EXPECT_EQ(bullet->getVisual(), bullet);
-        EXPECT_EQ(bullet->getTexture(), nullptr);
+        EXPECT_EQ(bullet->getPicture(), nullptr);
         EXPECT_EQ(bullet->getChildrenCount(), 0u);
+        EXPECT_EQ(bullet->getContentSize(), kite::Size(0, 0));
         EXPECT_EQ(bullet->getCollideSize(), kite::Size(0, 0));
         EXPECT_EQ(bullet->getCollideType(), 1);
     }
 }
 
-TEST_F(BulletArtTest, PictureIsDrawnByTheBulletAndSceneKindsHangTheirScene) {
+TEST_F(BulletArtTest, PictureIsDrawnAsACentredSpriteChildWouldBeAndSceneKindsHangTheirScene) {
     kite::FileUtils::getInstance()->addSearchPath(SKYRAID_BUILT_ASSETS_DIR "/");
-    BulletAttributes picture = bulletRow(10);
-    picture.image = "bullet/boss_star.png";
-    Bullet* drawn = Bullet::create(picture);
+    BulletAttributes row = bulletRow(10);
+    row.image = "bullet/boss_star.png";
+    Bullet* drawn = Bullet::create(row);
     ASSERT_NE(drawn, nullptr);
-    ASSERT_NE(drawn->getTexture(), nullptr);
+    ASSERT_NE(drawn->getPicture(), nullptr);
     EXPECT_EQ(drawn->getVisual(), drawn);
-    EXPECT_GT(drawn->getContentSize().width, 0);
-    EXPECT_EQ(drawn->getAnchorPoint(), kite::Vec2(0.5f, 0.5f)); // Centred on its position.
+    EXPECT_EQ(drawn->getContentSize(), kite::Size(0, 0)); // The picture is not the node's size.
     EXPECT_EQ(drawn->getCollideSize(), kite::Size(0, 0));
+
+    // The same quad as a sprite of that picture hung at the origin of a node placed alike.
+    drawn->setPosition(100, 200);
+    drawn->setRotation(30);
+    kite::Sprite* reference = kite::Sprite::create(row.image);
+    ASSERT_NE(reference, nullptr);
+    kite::Node* parent = kite::Node::create();
+    parent->setPosition(100, 200);
+    parent->setRotation(30);
+    parent->addChild(reference);
+    std::vector<kite::Quad> bulletQuads;
+    std::vector<kite::Quad> spriteQuads;
+    const auto drawOne = [](kite::Node* node, std::vector<kite::Quad>* quads) {
+        kite::Renderer renderer;
+        renderer.setBackend(std::make_unique<QuadRecorder>(quads));
+        node->visit(&renderer, kite::AffineTransform(), true);
+        renderer.render(480, 800, kite::Size(480, 800), kite::Vec2());
+    };
+    drawOne(drawn, &bulletQuads);
+    drawOne(parent, &spriteQuads);
+    ASSERT_EQ(bulletQuads.size(), 1u);
+    ASSERT_EQ(spriteQuads.size(), 1u);
+    for (int corner = 0; corner < 4; ++corner) {
+        const kite::QuadVertex& a = bulletQuads[0].corners[corner];
+        const kite::QuadVertex& b = spriteQuads[0].corners[corner];
+        EXPECT_NEAR(a.position.x, b.position.x, 1e-3) << corner;
+        EXPECT_NEAR(a.position.y, b.position.y, 1e-3) << corner;
+        EXPECT_EQ(a.u, b.u) << corner;
+        EXPECT_EQ(a.v, b.v) << corner;
+        EXPECT_EQ(a.color, b.color) << corner;
+    }
 
     Bullet* animated = Bullet::create(bulletRow(10, 24));
     ASSERT_NE(animated, nullptr);
     ASSERT_NE(animated->getVisual(), animated);
     EXPECT_EQ(animated->getVisual()->getParent(), animated);
     EXPECT_EQ(animated->getVisual()->getPosition(), kite::Vec2(0, 0));
-    EXPECT_EQ(animated->getNodeToParentTransform().tx, 0); // No size: the scene sits on the position.
-    EXPECT_EQ(animated->getCollideSize(), kite::Size(0, 0));
+    EXPECT_EQ(animated->getPicture(), nullptr);
 }
 
 TEST_F(BulletArtTest, FormationLooksItsArtUpOnce) {

@@ -25,7 +25,8 @@ public:
     SlabPool(const SlabPool&) = delete;
     SlabPool& operator=(const SlabPool&) = delete;
 
-    // A slot of `getSlotSize()` bytes; never null (a failed slab allocation falls back to the heap).
+    // A slot of `getSlotSize()` bytes on a cache-line boundary; never null (a failed slab
+    // allocation falls back to the heap, aligned alike).
     void* allocate();
     // Gives back a slot of this pool (or one the fallback heap gave).
     void deallocate(void* slot);

@@ -27,6 +27,7 @@ inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFunc::SRC_ALPHA,
 inline const BlendFunc BlendFunc::ADDITIVE{BlendFunc::SRC_ALPHA, BlendFunc::ONE};
 
 class SpriteFrame;
+struct Quad;
 
 class Sprite : public Node {
 public:
@@ -76,6 +77,20 @@ public:
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
 
     void draw(Renderer* renderer, const AffineTransform& transform) override;
+
+    // What a sprite draws, for nodes that show a picture without being one.
+    struct Picture {
+        Texture2D* texture = nullptr;
+        Rect rect; // In the texture's pixels.
+        bool rotated = false;
+        Vec2 offset; // Of a trimmed frame's centre from the untrimmed centre.
+        Size size;   // Untrimmed: the content size of the node that shows it.
+        bool flippedX = false, flippedY = false;
+    };
+    // The quad of `picture` laid out on a node of its size under `transform`; false when the
+    // picture has no texture pixels to sample.
+    static bool makePictureQuad(const Picture& picture, const AffineTransform& transform,
+                                const Color4B& color, Quad& quad);
 
 protected:
     RefPtr<Texture2D> m_texture;

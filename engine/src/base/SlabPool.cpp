@@ -113,7 +113,7 @@ void* SlabPool::allocate() {
         m_cursorSlab = m_slabs.size() - 1;
         return takeFrom(slab, 0);
     }
-    return ::operator new(m_slotSize);
+    return ::operator new (m_slotSize, std::align_val_t{kSlotAlignment});
 }
 
 SlabPool::Slab* SlabPool::slabOf(const void* slot) const {
@@ -130,7 +130,7 @@ void SlabPool::deallocate(void* slot) {
     --m_live;
     Slab* slab = slabOf(slot);
     if (!slab) {
-        ::operator delete(slot);
+        ::operator delete (slot, std::align_val_t{kSlotAlignment});
         return;
     }
     const size_t offset = static_cast<size_t>(static_cast<char*>(slot) - reinterpret_cast<char*>(slab));

@@ -26,17 +26,23 @@ constexpr size_t kMaxQuadsPerDraw = 65536 / 4;
 // Stencil bits used for nested clips, one per level.
 constexpr int kMaxStencilLevels = 8;
 
+// UNTINTED drops the vertex colour: every corner is opaque white, and a varying less is
+// cheaper to set up and interpolate on a software rasteriser.
 const char* const kVertexShader = R"(
 attribute vec2 a_position;
 attribute vec2 a_texCoord;
-attribute vec4 a_color;
 uniform vec4 u_projection;
 varying vec2 v_texCoord;
+#ifndef UNTINTED
+attribute vec4 a_color;
 varying vec4 v_color;
+#endif
 void main() {
     gl_Position = vec4(a_position * u_projection.xy + u_projection.zw, 0.0, 1.0);
     v_texCoord = a_texCoord;
+#ifndef UNTINTED
     v_color = a_color;
+#endif
 }
 )";
 
@@ -45,7 +51,9 @@ const char* const kFragmentShader = R"(
 precision mediump float;
 #endif
 varying vec2 v_texCoord;
+#ifndef UNTINTED
 varying vec4 v_color;
+#endif
 #ifdef TEXTURED
 uniform sampler2D u_texture;
 #endif
@@ -53,7 +61,9 @@ uniform sampler2D u_texture;
 uniform float u_alphaThreshold;
 #endif
 void main() {
-#ifdef TEXTURED
+#if defined(TEXTURED) && defined(UNTINTED)
+    vec4 color = texture2D(u_texture, v_texCoord);
+#elif defined(TEXTURED)
     vec4 color = texture2D(u_texture, v_texCoord) * v_color;
 #else
     vec4 color = v_color;
@@ -66,8 +76,17 @@ void main() {
 }
 )";
 
-// The four programs: textured or solid, and each with the alpha test of stencil shapes.
-enum ProgramIndex { SOLID, TEXTURED, SOLID_ALPHA_TEST, TEXTURED_ALPHA_TEST, PROGRAM_COUNT };
+// The programs: solid, textured, textured without vertex colour, and each with the alpha
+// test of stencil shapes.
+enum ProgramIndex {
+    SOLID,
+    TEXTURED,
+    TEXTURED_UNTINTED,
+    SOLID_ALPHA_TEST,
+    TEXTURED_ALPHA_TEST,
+    TEXTURED_UNTINTED_ALPHA_TEST,
+    PROGRAM_COUNT
+};
 
 struct ProgramSpec {
     const char* defines;
@@ -77,9 +96,28 @@ struct ProgramSpec {
 const ProgramSpec kPrograms[PROGRAM_COUNT] = {
     {"", "solid"},
     {"#define TEXTURED 1\n", "textured"},
+    {"#define TEXTURED 1\n#define UNTINTED 1\n", "textured untinted"},
     {"#define ALPHA_TEST 1\n", "solid alpha-test"},
     {"#define TEXTURED 1\n#define ALPHA_TEST 1\n", "textured alpha-test"},
+    {"#define TEXTURED 1\n#define UNTINTED 1\n#define ALPHA_TEST 1\n", "textured untinted alpha-test"},
 };
+
+// A texture's texels pass unchanged where every corner is opaque white.
+bool allWhite(const Quad* quads, size_t count) {
+    for (size_t q = 0; q < count; ++q)
+        for (const QuadVertex& corner : quads[q].corners)
+            if (!(corner.color == Color4B::WHITE))
+                return false;
+    return true;
+}
+
+ProgramIndex programFor(bool textured, bool untinted, bool alphaTest) {
+    if (!textured)
+        return alphaTest ? SOLID_ALPHA_TEST : SOLID;
+    if (untinted)
+        return alphaTest ? TEXTURED_UNTINTED_ALPHA_TEST : TEXTURED_UNTINTED;
+    return alphaTest ? TEXTURED_ALPHA_TEST : TEXTURED;
+}
 
 GLenum glFactor(BlendFunc::Factor factor) {
     switch (factor) {
@@ -316,8 +354,7 @@ void GLES2Backend::drawQuads(Texture2D* texture, const BlendFunc& blend, const Q
     // A texture without pixels (size only) draws as its vertex colour.
     GLuint name = m_textures.textureFor(texture);
     bool alphaTest = mask >= 0 && m_stencil[static_cast<size_t>(mask)].alphaThreshold < 1;
-    ProgramIndex program =
-        name ? (alphaTest ? TEXTURED_ALPHA_TEST : TEXTURED) : (alphaTest ? SOLID_ALPHA_TEST : SOLID);
+    ProgramIndex program = programFor(name != 0, name != 0 && allWhite(quads, count), alphaTest);
     useProgram(program);
     bindTexture(name);
     applyBlend(blend);

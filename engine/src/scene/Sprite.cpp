@@ -105,26 +105,37 @@ void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimme
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!m_texture)
         return;
-    Color4B color(getDisplayedColor(), getDisplayedOpacity());
+    const Picture picture{m_texture.get(), m_rect,     m_rectRotated, m_offsetPosition,
+                          m_contentSize,   m_flippedX, m_flippedY};
+    Quad quad;
+    if (makePictureQuad(picture, transform, Color4B(getDisplayedColor(), getDisplayedOpacity()), quad))
+        renderer->addQuad(quad, m_texture.get(), m_blendFunc, m_globalZOrder);
+}
+
+bool Sprite::makePictureQuad(const Picture& picture, const AffineTransform& transform, const Color4B& color,
+                             Quad& quad) {
+    if (!picture.texture)
+        return false;
+    const Rect& rect = picture.rect;
+    float tw = static_cast<float>(picture.texture->getPixelsWide());
+    float th = static_cast<float>(picture.texture->getPixelsHigh());
+    if (tw <= 0 || th <= 0)
+        return false;
     // The drawn rectangle: the (possibly trimmed) frame centred on the untrimmed size
     // plus its offset.
-    Size drawn = m_rect.size;
-    Vec2 origin((m_contentSize.width - drawn.width) / 2 + m_offsetPosition.x,
-                (m_contentSize.height - drawn.height) / 2 + m_offsetPosition.y);
-    Quad quad = makeQuad(transform, Rect(origin, drawn), color);
+    Size drawn = rect.size;
+    Vec2 origin((picture.size.width - drawn.width) / 2 + picture.offset.x,
+                (picture.size.height - drawn.height) / 2 + picture.offset.y);
+    quad = makeQuad(transform, Rect(origin, drawn), color);
 
-    float tw = static_cast<float>(m_texture->getPixelsWide());
-    float th = static_cast<float>(m_texture->getPixelsHigh());
-    if (tw <= 0 || th <= 0)
-        return;
     // A rotated frame is stored 90 degrees clockwise in the atlas.
-    float w = m_rectRotated ? m_rect.size.height : m_rect.size.width;
-    float h = m_rectRotated ? m_rect.size.width : m_rect.size.height;
-    float left = m_rect.origin.x / tw, right = (m_rect.origin.x + w) / tw;
-    float top = m_rect.origin.y / th, bottom = (m_rect.origin.y + h) / th;
+    float w = picture.rotated ? rect.size.height : rect.size.width;
+    float h = picture.rotated ? rect.size.width : rect.size.height;
+    float left = rect.origin.x / tw, right = (rect.origin.x + w) / tw;
+    float top = rect.origin.y / th, bottom = (rect.origin.y + h) / th;
     // Corners: bottom-left, bottom-right, top-left, top-right.
     float us[4], vs[4];
-    if (!m_rectRotated) {
+    if (!picture.rotated) {
         float u[4] = {left, right, left, right}, v[4] = {bottom, bottom, top, top};
         std::copy(u, u + 4, us);
         std::copy(v, v + 4, vs);
@@ -133,13 +144,13 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
         std::copy(u, u + 4, us);
         std::copy(v, v + 4, vs);
     }
-    if (m_flippedX) {
+    if (picture.flippedX) {
         std::swap(us[0], us[1]);
         std::swap(us[2], us[3]);
         std::swap(vs[0], vs[1]);
         std::swap(vs[2], vs[3]);
     }
-    if (m_flippedY) {
+    if (picture.flippedY) {
         std::swap(us[0], us[2]);
         std::swap(us[1], us[3]);
         std::swap(vs[0], vs[2]);
@@ -149,7 +160,7 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
         quad.corners[i].u = us[i];
         quad.corners[i].v = vs[i];
     }
-    renderer->addQuad(quad, m_texture.get(), m_blendFunc, m_globalZOrder);
+    return true;
 }
 
 } // namespace kite

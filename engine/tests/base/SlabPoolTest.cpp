@@ -48,13 +48,16 @@ TEST(SlabPoolTest, SlabSlotsAreAlignedAndHandedOutInAddressOrder) {
     std::vector<void*> slots;
     for (int i = 0; i < 64; ++i)
         slots.push_back(pool.allocate());
-    if (pool.getSlabCount() == 0)
+    // Aligned wherever they come from: objects with a cache-line block of their own rely on it.
+    for (void* slot : slots)
+        EXPECT_EQ(reinterpret_cast<uintptr_t>(slot) % kite::SlabPool::kSlotAlignment, 0u);
+    if (pool.getSlabCount() == 0) {
+        for (void* slot : slots)
+            pool.deallocate(slot);
         GTEST_SKIP() << "slots come from the heap in this build";
-    for (size_t i = 0; i < slots.size(); ++i) {
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(slots[i]) % kite::SlabPool::kSlotAlignment, 0u);
-        if (i > 0)
-            EXPECT_GT(slots[i], slots[i - 1]);
     }
+    for (size_t i = 1; i < slots.size(); ++i)
+        EXPECT_GT(slots[i], slots[i - 1]);
     // A freed slot behind the cursor waits until the cursor comes round: new objects keep
     // following the last ones.
     pool.deallocate(slots[3]);

@@ -1,5 +1,5 @@
 // The GLES2 backend on a headless frame: fills, texture orientation, tint, blending,
-// global z, custom commands, texture updates and batching.
+// global z, custom commands, texture updates and batching (tinted and untinted).
 #include "GLFrame.h"
 
 #include "kite/LayerColor.h"
@@ -109,6 +109,42 @@ TEST_F(GLES2BackendTest, TintAndOpacityModulateThePicture) {
     drawFrame();
     EXPECT_TRUE(colorNear(at(50, 50), Color4B(255, 128, 0, 255)));
     EXPECT_TRUE(colorNear(at(150, 50), Color4B(128, 128, 128, 255)));
+}
+
+struct BatchTintCase {
+    const char* name;
+    Color3B color;
+    uint8_t opacity;
+    Color4B expected;
+};
+
+// Untinted batches skip the vertex colour: one tinted or faded quad at the end of a
+// batch must still be drawn with it, frame after frame.
+TEST_F(GLES2BackendTest, TintOfTheLastQuadOfABatchIsKept) {
+    const BatchTintCase cases[] = {
+        {"last tinted", Color3B(255, 128, 0), 255, Color4B(255, 128, 0, 255)},
+        {"all white", Color3B::WHITE, 255, kWhite},
+        {"last faded", Color3B::WHITE, 128, Color4B(128, 128, 128, 255)},
+    };
+    RefPtr<Texture2D> texture = makeSolidTexture(10, 10, kWhite);
+    for (const BatchTintCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        scene()->removeAllChildren();
+        for (int i = 0; i < 5; ++i) {
+            Sprite* sprite = Sprite::createWithTexture(texture.get());
+            sprite->setPosition(static_cast<float>(10 + i * 20), 50);
+            scene()->addChild(sprite);
+        }
+        Sprite* last = Sprite::createWithTexture(texture.get());
+        last->setPosition(150, 50);
+        last->setColor(c.color);
+        last->setOpacity(c.opacity);
+        scene()->addChild(last);
+        drawFrame();
+        EXPECT_EQ(drawCalls(), 1u);
+        EXPECT_TRUE(colorNear(at(10, 50), kWhite));
+        EXPECT_TRUE(colorNear(at(150, 50), c.expected));
+    }
 }
 
 TEST_F(GLES2BackendTest, AdditiveBlendBrightensWhatIsBelow) {
