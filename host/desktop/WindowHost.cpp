@@ -65,7 +65,11 @@ int WindowHost::run(const HostOptions& options) {
     kite::log("skyraid: window %dx%d, %s, sound %s", static_cast<int>(pixels.width),
               static_cast<int>(pixels.height), m_window->getContextDescription().c_str(),
               kite::AudioEngine::getInstance()->getBackendName());
-    if (!session.launch(pixels.width, pixels.height, error)) {
+    // A window wider than the design's shape shows the game in a column between bars.
+    kite::Rect frame = m_window->getFrameRect();
+    kite::Director::getInstance()->setFrameOrigin(
+        {static_cast<int>(frame.origin.x), static_cast<int>(frame.origin.y)});
+    if (!session.launch(frame.size.width, frame.size.height, error)) {
         kite::log("skyraid: %s", error.c_str());
         return 1;
     }

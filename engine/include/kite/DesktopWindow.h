@@ -4,6 +4,7 @@
 #pragma once
 
 #include "kite/Application.h"
+#include "kite/Rect.h"
 #include "kite/Size.h"
 #include "kite/Vec2.h"
 #include "kite/VirtualDrag.h"
@@ -55,6 +56,9 @@ public:
 
     // Pixels of the GL drawable (more than the window's points on a high-density screen).
     Size getDrawableSize() const;
+    // The part of the drawable the game's frame takes (see `letterboxFrame`), for the
+    // director's design size. The window keeps the director's frame on it as it changes size.
+    Rect getFrameRect() const;
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);
     bool isGLES() const;

@@ -64,6 +64,10 @@ public:
     // The screen in pixels; the design resolution maps it to design units.
     void setFrameSize(float pixelsWide, float pixelsHigh);
     Size getFrameSize() const { return m_frameSize; }
+    // Where the frame lies in what the host draws into, in pixels from its bottom-left corner:
+    // (0, 0) but in a letterboxed window. Frame points stay relative to the frame.
+    void setFrameOrigin(const PixelPoint& origin) { m_frameOrigin = origin; }
+    PixelPoint getFrameOrigin() const { return m_frameOrigin; }
     void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
     Size getDesignResolutionSize() const { return m_designSize; }
     // The visible area in design units, and its bottom-left corner.
@@ -109,6 +113,7 @@ private:
     Size m_designSize{480, 800};
     Size m_visibleSize{480, 800};
     Vec2 m_visibleOrigin;
+    PixelPoint m_frameOrigin;
     float m_scale = 1;
 };
 

@@ -2,8 +2,10 @@
 // GPU). Frames are drawn into an offscreen framebuffer of a fixed size and read back.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kite {
 
@@ -36,6 +38,9 @@ public:
     bool makeCurrent();
     // Waits until everything asked of GL so far is drawn.
     void finish();
+    // Every pixel of the framebuffer, whatever part of it a frame drew in: RGBA, 4 bytes each,
+    // bottom row first as GL counts rows.
+    std::vector<uint8_t> readPixels() const;
 
 private:
     struct State;

@@ -45,4 +45,10 @@ struct Rect {
 
 inline const Rect Rect::ZERO{0, 0, 0, 0};
 
+// A point in whole pixels.
+struct PixelPoint {
+    int x = 0;
+    int y = 0;
+};
+
 } // namespace kite

@@ -62,6 +62,9 @@ struct RenderCommand {
 class RenderBackend {
 public:
     virtual ~RenderBackend() = default;
+    // Where in the drawable the frame lies, in pixels from its bottom-left corner; set before
+    // `beginFrame`. The frame's pixels, its scissors and its read-back are relative to it.
+    virtual void setFrameOrigin(const PixelPoint& origin) { (void)origin; }
     // The size of the frame in pixels and the design area it shows.
     virtual void beginFrame(int pixelsWide, int pixelsHigh, const Size& designSize,
                             const Vec2& designOrigin) = 0;
@@ -147,8 +150,10 @@ public:
 
     // Sorts the frame's commands by global z (stable) and hands them to the backend,
     // merging neighbouring quads of one texture and blend into one draw. Commands added
-    // while it runs (by custom commands) wait for the next frame.
-    void render(int pixelsWide, int pixelsHigh, const Size& designSize, const Vec2& designOrigin);
+    // while it runs (by custom commands) wait for the next frame. `frameOrigin`: where the
+    // frame lies in the drawable (see `RenderBackend::setFrameOrigin`).
+    void render(int pixelsWide, int pixelsHigh, const Size& designSize, const Vec2& designOrigin,
+                const PixelPoint& frameOrigin = PixelPoint());
     // Commands waiting for the next `render`, clips counted as one each.
     size_t getCommandCount() const { return m_collecting.groups[0].size(); }
     FrameCapture readFrame() { return m_backend->readFrame(); }

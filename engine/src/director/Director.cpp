@@ -173,7 +173,7 @@ void Director::drawScene() {
     root.ty = -m_visibleOrigin.y;
     m_runningScene->visit(m_renderer.get(), root, false);
     m_renderer->render(static_cast<int>(m_frameSize.width), static_cast<int>(m_frameSize.height),
-                       m_visibleSize, m_visibleOrigin);
+                       m_visibleSize, m_visibleOrigin, m_frameOrigin);
 }
 
 void Director::pause() {

@@ -4,6 +4,7 @@
 #include "kite/DesktopWindow.h"
 
 #include "kite/Director.h"
+#include "kite/Letterbox.h"
 #include "kite/Log.h"
 #include "platform/WindowInput.h"
 
@@ -188,8 +189,10 @@ void DesktopWindow::Impl::setBackground(bool background) {
 void DesktopWindow::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        Size pixels = owner->getDrawableSize();
-        Director::getInstance()->setFrameSize(pixels.width, pixels.height);
+        Rect frame = owner->getFrameRect();
+        Director* director = Director::getInstance();
+        director->setFrameSize(frame.size.width, frame.size.height);
+        director->setFrameOrigin({static_cast<int>(frame.origin.x), static_cast<int>(frame.origin.y)});
         break;
     }
     case SDL_WINDOWEVENT_MINIMIZED:
@@ -246,6 +249,10 @@ Size DesktopWindow::getDrawableSize() const {
     int width = 0, height = 0;
     SDL_GL_GetDrawableSize(m_impl->window, &width, &height);
     return Size(static_cast<float>(width), static_cast<float>(height));
+}
+
+Rect DesktopWindow::getFrameRect() const {
+    return letterboxFrame(getDrawableSize(), Director::getInstance()->getDesignResolutionSize());
 }
 
 bool DesktopWindow::isFullscreen() const {

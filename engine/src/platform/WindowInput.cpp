@@ -112,8 +112,14 @@ void WindowInput::handle(const SDL_Event& event) {
     }
 }
 
+// Drawable pixels (origin top-left) to the frame's, which may sit in a letterbox.
 Vec2 WindowInput::pixelPointToDesign(float x, float y) const {
-    return Director::getInstance()->convertFramePointToDesign(Vec2(x, y));
+    Director* director = Director::getInstance();
+    int pixelsW = 0, pixelsH = 0;
+    SDL_GL_GetDrawableSize(m_window, &pixelsW, &pixelsH);
+    const PixelPoint origin = director->getFrameOrigin();
+    const float frameTop = static_cast<float>(pixelsH - origin.y) - director->getFrameSize().height;
+    return director->convertFramePointToDesign(Vec2(x - static_cast<float>(origin.x), y - frameTop));
 }
 
 Vec2 WindowInput::windowPointToDesign(const Vec2& windowPoint) const {

@@ -157,6 +157,7 @@ public:
     ~GLES2Backend() override;
     bool init(std::string* error);
 
+    void setFrameOrigin(const PixelPoint& origin) override { m_origin = origin; }
     void beginFrame(int pixelsWide, int pixelsHigh, const Size& designSize,
                     const Vec2& designOrigin) override;
     void drawQuads(Texture2D* texture, const BlendFunc& blend, const Quad* quads, size_t count) override;
@@ -204,6 +205,7 @@ private:
     bool m_warnedGLError = false;
 
     int m_pixelsWide = 0, m_pixelsHigh = 0;
+    PixelPoint m_origin; // The frame's corner in the drawable; bars around it stay cleared.
     Size m_designSize;
     Vec2 m_designOrigin;
     unsigned m_drawCalls = 0;
@@ -289,7 +291,7 @@ void GLES2Backend::beginFrame(int pixelsWide, int pixelsHigh, const Size& design
 // Everything a frame relies on, set afresh: at the start of a frame and after custom
 // commands, which may have changed any of it.
 void GLES2Backend::restoreState() {
-    glViewport(0, 0, m_pixelsWide, m_pixelsHigh);
+    glViewport(m_origin.x, m_origin.y, m_pixelsWide, m_pixelsHigh);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
     glDisable(GL_DITHER);
@@ -500,7 +502,7 @@ void GLES2Backend::applyScissor() {
     }
     const PixelRect& rect = m_scissors.back();
     glEnable(GL_SCISSOR_TEST);
-    glScissor(rect.x, rect.y, rect.width, rect.height);
+    glScissor(m_origin.x + rect.x, m_origin.y + rect.y, rect.width, rect.height);
 }
 
 // GL rows run bottom-up; the capture's first row is the top of the screen.
@@ -511,7 +513,8 @@ FrameCapture GLES2Backend::readFrame() {
     size_t rowBytes = static_cast<size_t>(m_pixelsWide) * 4;
     std::vector<uint8_t> bottomUp(rowBytes * static_cast<size_t>(m_pixelsHigh));
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
-    glReadPixels(0, 0, m_pixelsWide, m_pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    glReadPixels(m_origin.x, m_origin.y, m_pixelsWide, m_pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE,
+                 bottomUp.data());
     frame.width = m_pixelsWide;
     frame.height = m_pixelsHigh;
     frame.pixels.resize(bottomUp.size());

@@ -263,4 +263,11 @@ void HeadlessGL::finish() {
     glFinish();
 }
 
+std::vector<uint8_t> HeadlessGL::readPixels() const {
+    std::vector<uint8_t> pixels(static_cast<size_t>(m_pixelsWide) * static_cast<size_t>(m_pixelsHigh) * 4);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, m_pixelsWide, m_pixelsHigh, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
 } // namespace kite

@@ -191,10 +191,12 @@ void Renderer::closeUnbalancedClips() {
     m_groupStack.assign(1, 0);
 }
 
-void Renderer::render(int pixelsWide, int pixelsHigh, const Size& designSize, const Vec2& designOrigin) {
+void Renderer::render(int pixelsWide, int pixelsHigh, const Size& designSize, const Vec2& designOrigin,
+                      const PixelPoint& frameOrigin) {
     closeUnbalancedClips();
     // Commands added while drawing (by custom commands) belong to the next frame.
     std::swap(m_collecting, m_drawing);
+    m_backend->setFrameOrigin(frameOrigin);
     m_backend->beginFrame(pixelsWide, pixelsHigh, designSize, designOrigin);
     runGroup(0);
     flush();

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -89,6 +90,15 @@ struct DesktopWindowFixture : ::testing::Test {
         window->stepVirtualDrag();
         harness.step(1);
         window->swapBuffers();
+    }
+
+    // The display server resizes a window in its own time: frames until `done`, at most a second.
+    bool framesUntil(const std::function<bool()>& done) {
+        for (int i = 0; i < 60 && !done(); ++i) {
+            frame();
+            SDL_Delay(5);
+        }
+        return done();
     }
 
     static void push(SDL_Event event) { ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError(); }
@@ -245,9 +255,36 @@ TEST_F(DesktopWindowFixture, F11TogglesFullscreen) {
     pushKey(SDL_KEYUP, SDLK_F11);
     frame();
     EXPECT_TRUE(window->isFullscreen());
+
+    // The screen is wider than the design's shape: the game is a centred column of it, showing
+    // the design height, and a click in the middle of the screen is the middle of the design.
+    const kite::Size screen = window->getDrawableSize();
+    Director* director = Director::getInstance();
+    if (screen.width * 800 > screen.height * 480) {
+        const kite::Rect column = window->getFrameRect();
+        EXPECT_GT(column.origin.x, 0);
+        EXPECT_TRUE(framesUntil([&] { return director->getFrameSize() == column.size; }));
+        EXPECT_EQ(director->getFrameSize(), column.size);
+        EXPECT_EQ(director->getFrameOrigin().x, static_cast<int>(column.origin.x));
+        EXPECT_NEAR(director->getVisibleSize().height, 800, 2);
+        pushMouseButton(SDL_MOUSEBUTTONDOWN, static_cast<int>(column.getMidX()),
+                        static_cast<int>(screen.height / 2));
+        pushMouseButton(SDL_MOUSEBUTTONUP, static_cast<int>(column.getMidX()),
+                        static_cast<int>(screen.height / 2));
+        frame();
+        ASSERT_FALSE(seen.empty());
+        EXPECT_NEAR(seen[0].location.x, 240, 1);
+        EXPECT_NEAR(seen[0].location.y, director->getVisibleSize().height / 2, 1);
+    }
+
     pushKey(SDL_KEYDOWN, SDLK_F11);
     frame();
     EXPECT_FALSE(window->isFullscreen());
+    // Without a window manager the server may leave the window at the screen's size: whatever
+    // size it ends at, the frame follows it.
+    EXPECT_TRUE(framesUntil([&] { return director->getFrameSize() == window->getFrameRect().size; }));
+    const kite::Rect after = window->getFrameRect();
+    EXPECT_EQ(director->getFrameOrigin().x, static_cast<int>(after.origin.x));
     EXPECT_TRUE(pressed.empty()) << "F11 is the window's, not the game's";
 }
 

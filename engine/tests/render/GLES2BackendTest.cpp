@@ -2,6 +2,7 @@
 // global z, custom commands, texture updates and batching (tinted and untinted).
 #include "GLFrame.h"
 
+#include "kite/ClippingRectangleNode.h"
 #include "kite/LayerColor.h"
 #include "kite/RefPtr.h"
 #include "kite/Sprite.h"
@@ -326,6 +327,37 @@ TEST_F(GLES2BackendScaledTest, DesignUnitsMapOntoThePixelFrame) {
     EXPECT_TRUE(colorNear(frame.pixelAt(50, 99), kRed));
     EXPECT_TRUE(colorNear(frame.pixelAt(49, 99), kBlack));
     EXPECT_TRUE(colorNear(frame.pixelAt(50, 100), kBlack));
+}
+
+// A letterboxed window: the frame is a column of the drawable, the bars beside it stay black,
+// and scissors and the read-back follow the frame.
+TEST_F(GLES2BackendScaledTest, AFrameInsideTheDrawableDrawsOnlyThere) {
+    const PixelPoint origin{150, 100};
+    Director::getInstance()->setFrameOrigin(origin);
+    addLayer(scene(), kRed, Rect(0, 0, 200, 400));
+    ClippingRectangleNode* clip = ClippingRectangleNode::create(Rect(0, 0, 100, 200));
+    scene()->addChild(clip);
+    addLayer(clip, kBlue, Rect(0, 0, 200, 400));
+    const FrameCapture& frame = drawFrame();
+    ASSERT_EQ(frame.width, 100);
+    ASSERT_EQ(frame.height, 200);
+    EXPECT_TRUE(colorNear(frame.pixelAt(10, 190), kBlue));
+    EXPECT_TRUE(colorNear(frame.pixelAt(60, 190), kRed));
+    EXPECT_TRUE(colorNear(frame.pixelAt(90, 10), kRed));
+
+    // The whole drawable, rows from the bottom.
+    HeadlessGL* gl = sharedHeadlessGL(nullptr);
+    const std::vector<uint8_t> pixels = gl->readPixels();
+    const int wide = gl->getPixelsWide();
+    const auto drawn = [&pixels, wide](int x, int y) {
+        const uint8_t* p = &pixels[(static_cast<size_t>(y) * wide + x) * 4];
+        return Color4B(p[0], p[1], p[2], p[3]);
+    };
+    EXPECT_TRUE(colorNear(drawn(origin.x + 10, origin.y + 10), kBlue));
+    EXPECT_TRUE(colorNear(drawn(origin.x + 90, origin.y + 190), kRed));
+    for (const PixelPoint bar :
+         {PixelPoint{10, 150}, PixelPoint{260, 150}, PixelPoint{200, 50}, PixelPoint{200, 350}})
+        EXPECT_TRUE(colorNear(drawn(bar.x, bar.y), kBlack)) << bar.x << ", " << bar.y;
 }
 
 TEST(GLES2BackendContextTest, CreationWithoutAContextFailsWithAReason) {
