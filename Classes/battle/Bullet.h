@@ -74,7 +74,8 @@ public:
     bool isFlying() const { return m_flying; }
 
     // Loops over thousands of bullets fetch a few ahead: the lines a flight step reads (the
-    // node's position and the flight), or those drawing reads (the node's and the sprite's own).
+    // node's position and the flight), or those drawing reads (the node's transform, colour and
+    // z, and the picture).
     void prefetchFlight() const;
     void prefetchDrawing() const;
 
