@@ -143,6 +143,13 @@ bool BulletType::advanceClock(float dt) {
     return m_started && m_clock > m_shotInterval;
 }
 
+void BulletType::shootVolleyOnClock(float dt) {
+    if (advanceClock(dt)) {
+        m_clock = 0;
+        shootBullet(0);
+    }
+}
+
 kite::Vec2 BulletType::shooterPosition() const {
     return m_shooterNode ? m_shooterNode->getPosition() : kite::Vec2();
 }

@@ -67,6 +67,9 @@ protected:
     // The shared clock: waits for the start delay, then reports true in every frame in which the
     // clock exceeds the shot interval. The caller resets the clock when its volley starts or ends.
     bool advanceClock(float dt);
+    // The clock of kinds that fire a whole volley at once: when it is due, it restarts and
+    // `shootBullet(0)` fires.
+    void shootVolleyOnClock(float dt);
     // Heading and rotation of a bullet fired from `start` at `angleDegrees`, aimed at the hero
     // instead when the bullet row asks for it and the hero is known.
     struct Aim {

@@ -18,10 +18,7 @@ bool BulletTypeLine::loadForm() {
 }
 
 void BulletTypeLine::update(float dt) {
-    if (advanceClock(dt)) {
-        m_clock = 0;
-        shootBullet(0);
-    }
+    shootVolleyOnClock(dt);
 }
 
 void BulletTypeLine::shootBullet(int n) {

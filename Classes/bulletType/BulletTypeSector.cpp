@@ -26,10 +26,7 @@ void BulletTypeSector::update(float dt) {
         updateStaggered(dt);
         return;
     }
-    if (advanceClock(dt)) {
-        m_clock = 0;
-        shootBullet(0);
-    }
+    shootVolleyOnClock(dt);
 }
 
 void BulletTypeSector::updateStaggered(float dt) {

@@ -18,10 +18,7 @@ bool BulletTypeTriangle::loadForm() {
 }
 
 void BulletTypeTriangle::update(float dt) {
-    if (advanceClock(dt)) {
-        m_clock = 0;
-        shootBullet(0);
-    }
+    shootVolleyOnClock(dt);
 }
 
 void BulletTypeTriangle::shootBullet(int n) {

@@ -55,10 +55,7 @@ void Text::setTextColor(const Color3B& color) {
 }
 
 Size Text::getContentAdaptSize() const {
-    if (!m_label)
-        return Size::ZERO;
-    const Size& size = m_label->getContentSize();
-    return Size(size.width * m_label->getScaleX(), size.height * m_label->getScaleY());
+    return getDrawnSize(m_label.get());
 }
 
 void Text::textChanged() {
@@ -66,11 +63,7 @@ void Text::textChanged() {
 }
 
 void Text::onSizeChanged() {
-    if (!m_label)
-        return;
-    const Size& size = getContentSize();
-    m_label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    m_label->setPosition(size.width / 2, size.height / 2);
+    centreLabel(m_label.get());
 }
 
 } // namespace kite::ui

@@ -55,18 +55,11 @@ void TextBMFont::setString(const std::string& text) {
 }
 
 Size TextBMFont::getContentAdaptSize() const {
-    if (!m_label)
-        return Size::ZERO;
-    const Size& size = m_label->getContentSize();
-    return Size(size.width * m_label->getScaleX(), size.height * m_label->getScaleY());
+    return getDrawnSize(m_label.get());
 }
 
 void TextBMFont::onSizeChanged() {
-    if (!m_label)
-        return;
-    const Size& size = getContentSize();
-    m_label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
-    m_label->setPosition(size.width / 2, size.height / 2);
+    centreLabel(m_label.get());
 }
 
 } // namespace kite::ui

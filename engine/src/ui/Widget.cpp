@@ -118,6 +118,21 @@ void Widget::ignoreContentAdaptWithSize(bool ignore) {
         adaptToContentSize();
 }
 
+Size Widget::getDrawnSize(const Node* label) {
+    if (!label)
+        return Size::ZERO;
+    const Size& size = label->getContentSize();
+    return Size(size.width * label->getScaleX(), size.height * label->getScaleY());
+}
+
+void Widget::centreLabel(Node* label) const {
+    if (!label)
+        return;
+    const Size& size = getContentSize();
+    label->setAnchorPoint(Vec2::ANCHOR_MIDDLE);
+    label->setPosition(size.width / 2, size.height / 2);
+}
+
 void Widget::adaptToContentSize() {
     if (!m_ignoreSize) {
         onSizeChanged();

@@ -85,6 +85,10 @@ protected:
     virtual void onSizeChanged() {}
     // Takes the natural size unless a size was set.
     void adaptToContentSize();
+    // For widgets that show one label: its size as drawn (zero without one), and the label
+    // centred in the widget.
+    static Size getDrawnSize(const Node* label);
+    void centreLabel(Node* label) const;
 
     virtual void onPressStateChangedToNormal() {}
     virtual void onPressStateChangedToPressed() {}
