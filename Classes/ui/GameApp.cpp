@@ -65,6 +65,7 @@ bool GameApp::applicationDidFinishLaunching() {
     if (!loadGameData())
         return false;
     connectDataSeams();
+    // The menu registers the crystals' animations; a battle started by name never passed it.
     loadGoldAniamtion();
     kite::log("%s", kite::FileUtils::getInstance()->getWritablePath().c_str());
 
@@ -84,10 +85,12 @@ bool GameApp::applicationDidFinishLaunching() {
 
 void GameApp::applicationDidEnterBackground() {
     kite::Director::getInstance()->stopAnimation();
+    kite::AudioEngine::getInstance()->pauseBackgroundMusic();
 }
 
 void GameApp::applicationWillEnterForeground() {
     kite::Director::getInstance()->startAnimation();
+    kite::AudioEngine::getInstance()->resumeBackgroundMusic();
 }
 
 void GameApp::describeRun(kite::RunReport& report) const {

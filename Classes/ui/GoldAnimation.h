@@ -6,5 +6,5 @@
 bool loadGoldAtlases();
 // Registers "goldAnimation1" and "goldAnimation3" in the animation cache: the four
 // frames "shuijing1-%d.png" / "shuijing3-%d.png", 0.1 s each, 100 loops. The main menu
-// runs it whenever it is built; until the menu exists, launch does.
+// runs it whenever it is built, and launch once for battles started by name.
 void loadGoldAniamtion();

@@ -3,6 +3,9 @@
 
 #include "battle/BattleLauncher.h"
 #include "ui/GalleryScene.h"
+#include "ui/LoadScene.h"
+#include "ui/MenuScene.h"
+#include "ui/MissionSceneNew.h"
 
 #include "kite/Scene.h"
 #include "kite/examples/KitchenSink.h"
@@ -30,8 +33,10 @@ struct StartScene {
 
 const std::vector<StartScene>& startScenes() {
     static const std::vector<StartScene> table = {
-        // Until the front end exists the normal start is the first campaign level.
-        {"", [] { return createBattleScene("battle:1"); }},
+        {"", [] { return MenuScene::createScene(); }},
+        {"menu", [] { return MenuScene::createScene(); }},
+        {"map", [] { return MissionSceneNew::createScene(); }},
+        {"load", [] { return LoadScene::createScene(); }},
         {"kitchen-sink", [] { return kite::KitchenSink::createScene(); }},
         {"gallery", [] { return GalleryScene::createScene(1); }},
     };

@@ -1,6 +1,6 @@
-// The headless host: a portrait phone-sized frame, stepped until the budget is spent.
-// Frames are drawn through EGL only when a screenshot is asked for; otherwise the
-// null backend keeps runs free of any graphics.
+// The headless host: a portrait phone-sized frame (480 x 800 unless `--size`), stepped until the budget is
+// spent. Frames are drawn through EGL only when a screenshot is asked for; otherwise the null backend keeps
+// runs free of any graphics.
 #include "HeadlessHost.h"
 
 #include "HostSession.h"
@@ -17,13 +17,10 @@
 
 namespace {
 
-constexpr int kHeadlessFrameWidth = 480;
-constexpr int kHeadlessFrameHeight = 800;
-
 // Makes the offscreen context and gives the director a GLES2 backend drawing into it.
-std::unique_ptr<kite::HeadlessGL> startDrawing(std::string& error) {
+std::unique_ptr<kite::HeadlessGL> startDrawing(const HostOptions& options, std::string& error) {
     std::unique_ptr<kite::HeadlessGL> gl =
-        kite::HeadlessGL::create(kHeadlessFrameWidth, kHeadlessFrameHeight, &error);
+        kite::HeadlessGL::create(options.frameWidth, options.frameHeight, &error);
     if (!gl)
         return nullptr;
     std::unique_ptr<kite::RenderBackend> backend = kite::createGLES2Backend(&error);
@@ -44,13 +41,14 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
     std::string error;
     // Declared before the session: the director (and its GL backend) ends first.
     std::unique_ptr<kite::HeadlessGL> gl;
-    if (!options.screenshotPath.empty() && !(gl = startDrawing(error)))
+    if (!options.screenshotPath.empty() && !(gl = startDrawing(options, error)))
         return fail("cannot draw headless for the screenshot: " + error);
     // Nothing is drawn without the screenshot: pictures need only their sizes.
     kite::TextureCache::getInstance()->setDecodePixels(gl != nullptr);
 
     HostSession session(options, app);
-    if (!session.launch(kHeadlessFrameWidth, kHeadlessFrameHeight, error))
+    if (!session.launch(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight),
+                        error))
         return fail(error);
     while (session.tick()) {
     }

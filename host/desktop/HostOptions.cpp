@@ -20,6 +20,19 @@ bool parseInteger(const std::string& text, long long min, long long& out) {
     return true;
 }
 
+// "WxH" with both sides from 16 to 8192 pixels.
+bool parseSize(const std::string& text, int& width, int& height) {
+    const size_t cross = text.find('x');
+    long long w = 0, h = 0;
+    constexpr long long kMin = 16, kMax = 8192;
+    if (cross == std::string::npos || !parseInteger(text.substr(0, cross), kMin, w) ||
+        !parseInteger(text.substr(cross + 1), kMin, h) || w > kMax || h > kMax)
+        return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
 struct Flag {
     const char* name;
     bool takesValue;
@@ -41,6 +54,8 @@ const std::vector<Flag>& flags() {
         {"--assets", true, [](HostOptions& o, const std::string& v) { return !(o.assetsDir = v).empty(); }},
         {"--autoplay", false, [](HostOptions& o, const std::string&) { return o.autoplay = true; }},
         {"--mute", false, [](HostOptions& o, const std::string&) { return o.mute = true; }},
+        {"--size", true,
+         [](HostOptions& o, const std::string& v) { return parseSize(v, o.frameWidth, o.frameHeight); }},
         {"--help", false, [](HostOptions& o, const std::string&) { return o.help = true; }},
     };
     return table;
@@ -77,5 +92,6 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
 
 const char* hostUsage() {
     return "usage: skyraid [--headless] [--frames N] [--seed N] [--data-dir DIR] [--report FILE]\n"
-           "               [--screenshot FILE] [--scene NAME] [--assets DIR] [--autoplay] [--mute]\n";
+           "               [--screenshot FILE] [--scene NAME] [--assets DIR] [--autoplay] [--mute]\n"
+           "               [--size WxH]\n";
 }

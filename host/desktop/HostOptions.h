@@ -16,6 +16,9 @@ struct HostOptions {
     bool autoplay = false;
     bool mute = false;
     bool help = false;
+    // The headless frame in pixels (`--size WxH`); the design stays 480 units wide.
+    int frameWidth = 480;
+    int frameHeight = 800;
 };
 
 // Parses `argv`; on a bad flag returns false and says why in `error`.

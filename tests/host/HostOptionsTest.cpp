@@ -15,9 +15,10 @@ bool parse(std::vector<const char*> args, HostOptions& options, std::string& err
 TEST(HostOptionsTest, ParsesEveryFlag) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(parse({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d", "--report",
-                       "r.json", "--screenshot", "s.png", "--scene", "battle:1", "--autoplay", "--mute"},
-                      o, error))
+    ASSERT_TRUE(
+        parse({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d", "--report", "r.json",
+               "--screenshot", "s.png", "--scene", "battle:1", "--autoplay", "--mute", "--size", "480x853"},
+              o, error))
         << error;
     EXPECT_TRUE(o.headless && o.autoplay && o.mute && o.hasSeed);
     EXPECT_EQ(o.frames, 120);
@@ -26,6 +27,8 @@ TEST(HostOptionsTest, ParsesEveryFlag) {
     EXPECT_EQ(o.reportPath, "r.json");
     EXPECT_EQ(o.screenshotPath, "s.png");
     EXPECT_EQ(o.sceneName, "battle:1");
+    EXPECT_EQ(o.frameWidth, 480);
+    EXPECT_EQ(o.frameHeight, 853);
 }
 
 TEST(HostOptionsTest, RefusesBadInputWithAReason) {
@@ -39,6 +42,10 @@ TEST(HostOptionsTest, RefusesBadInputWithAReason) {
         {{"--frames", "-3"}, "bad value '-3' for --frames"},
         {{"--seed", ""}, "bad value '' for --seed"},
         {{"--fast"}, "unknown flag '--fast'"},
+        {{"--size", "480"}, "bad value '480' for --size"},
+        {{"--size", "480x0"}, "bad value '480x0' for --size"},
+        {{"--size", "x800"}, "bad value 'x800' for --size"},
+        {{"--size", "9000x800"}, "bad value '9000x800' for --size"},
     };
     for (const Case& c : cases) {
         HostOptions o;

@@ -1,0 +1,41 @@
+#include "ui/DialogLayer.h"
+
+#include "kite/ActionInterval.h"
+#include "kite/EventDispatcher.h"
+#include "kite/EventListener.h"
+
+namespace {
+constexpr float kClosedScale = 0.1f;
+}
+
+bool DialogLayer::initDialog(const kite::Color4B& dim, std::function<void()> onTouch) {
+    if (!initWithColor(dim))
+        return false;
+    auto* listener = kite::EventListenerTouchOneByOne::create();
+    listener->setSwallowTouches(true);
+    listener->onTouchBegan = [onTouch](kite::Touch*, kite::Event*) {
+        if (onTouch)
+            onTouch();
+        return true;
+    };
+    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    return true;
+}
+
+void DialogLayer::popOpen(kite::Node* root) {
+    root->setScale(kClosedScale);
+    addChild(root);
+    root->runAction(kite::ScaleTo::create(kPopSeconds, 1.0f));
+}
+
+void DialogLayer::closeSoon() {
+    if (m_closing)
+        return;
+    m_closing = true;
+    scheduleOnce(&DialogLayer::removeSelf, kPopSeconds);
+}
+
+void DialogLayer::removeSelf(float dt) {
+    (void)dt;
+    removeFromParentAndCleanup(true);
+}
