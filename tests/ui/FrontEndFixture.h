@@ -32,6 +32,16 @@ inline kite::testing::HarnessOptions frontEndHarnessOptions(float pixelsHigh = 8
     return options;
 }
 
+// The music calls the silent backend recorded, in order, as "playBackgroundMusic
+// sound/menu.ogg" or "stopBackgroundMusic".
+inline std::vector<std::string> musicCalls() {
+    std::vector<std::string> calls;
+    for (const kite::AudioCall& call : kite::AudioEngine::getInstance()->getRecordedCalls())
+        if (call.what.find("BackgroundMusic") != std::string::npos)
+            calls.push_back(call.file.empty() ? call.what : call.what + " " + call.file);
+    return calls;
+}
+
 class FrontEndTest : public ::testing::Test {
 protected:
     explicit FrontEndTest(float pixelsHigh = 800)
@@ -87,15 +97,6 @@ protected:
     void tapAndStep(const std::string& path, int frames = 1) {
         ASSERT_TRUE(m_ui.tap(path)) << "no '" << path << "' on the screen";
         m_harness.step(frames);
-    }
-    // The music calls the silent backend recorded, in order, as "playBackgroundMusic
-    // sound/menu.ogg" or "stopBackgroundMusic".
-    static std::vector<std::string> musicCalls() {
-        std::vector<std::string> calls;
-        for (const kite::AudioCall& call : kite::AudioEngine::getInstance()->getRecordedCalls())
-            if (call.what.find("BackgroundMusic") != std::string::npos)
-                calls.push_back(call.file.empty() ? call.what : call.what + " " + call.file);
-        return calls;
     }
 
     kite::testing::Harness m_harness;

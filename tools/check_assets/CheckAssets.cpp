@@ -1,7 +1,8 @@
 // check_assets: every asset the game names must be in the built asset folder.
 // It reads the config tables, the scene files and the game's sources (string literals
-// that name assets, and the children the code looks up by name) and reports each
-// name that nothing provides. Exit status 1 when anything is missing.
+// that name assets, and the children the code looks up by name), and the children each
+// screen's scene file must hold (tools/check_assets/screen_children.txt), and reports
+// each name that nothing provides. Exit status 1 when anything is missing.
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/SceneReader.h"
@@ -139,8 +140,9 @@ bool familyExists(const std::string& pattern, const AssetIndex& index) {
 
 void checkSourceLiterals(const fs::path& classesDir, const AssetIndex& index, Report& report) {
     static const std::regex literal(R"re("([^"\\]*)")re");
+    // A name built from a literal and more ("xz" + suffix) is checked from its source instead.
     static const std::regex lookup(
-        R"re((getChildByName|findChildRecursive|seekWidgetByName)\s*(<[^>]*>)?\s*\(\s*(?:[^,()]*,\s*)?"([^"]+)")re");
+        R"re((getChildByName|findChildRecursive|seekWidgetByName|findChild|findChildAs|bindClick)\s*(<[^>]*>)?\s*\(\s*(?:[^,()]*,\s*)?"([^"]+)"\s*[,)])re");
     static const std::regex givenName(R"re((setName\s*\(\s*|addChild\s*\([^;]*,\s*)"([^"]+)")re");
     std::set<std::string> namesGivenInCode;
     std::vector<std::pair<std::string, std::string>> lookups; // (file, name)
@@ -176,6 +178,80 @@ void checkSceneFiles(const fs::path& built, Report& report) {
     }
 }
 
+// The paths of names in a scene file's tree, from the root's children down
+// ("Button_Infinite/suo"); nested files are not entered.
+void collectPaths(const rapidjson::Value& node, const std::string& prefix, std::set<std::string>& paths) {
+    auto children = node.FindMember("children");
+    if (children == node.MemberEnd() || !children->value.IsArray())
+        return;
+    for (const auto& child : children->value.GetArray()) {
+        if (!child.IsObject())
+            continue;
+        auto name = child.FindMember("name");
+        std::string path = name != child.MemberEnd() && name->value.IsString() ? name->value.GetString() : "";
+        if (!path.empty())
+            path = prefix + path;
+        if (!path.empty())
+            paths.insert(path);
+        collectPaths(child, path.empty() ? prefix + "?/" : path + "/", paths);
+    }
+}
+
+std::set<std::string> pathsOf(const fs::path& file) {
+    std::set<std::string> paths;
+    rapidjson::Document document;
+    std::string text = readFile(file);
+    if (!document.Parse(text.c_str()).HasParseError() && document.IsObject() && document.HasMember("root"))
+        collectPaths(document["root"], "", paths);
+    return paths;
+}
+
+// The level nodes of the mission map: for each level "tN", "map/tN", "map/nameN",
+// "map/xzN" and "map/suoN" (the name's characters after the first).
+std::vector<std::string> levelPaths(const fs::path& configDir) {
+    std::vector<std::string> paths;
+    rapidjson::Document document;
+    std::string text = readFile(configDir / "Tollgate.json");
+    if (document.Parse(text.c_str()).HasParseError() || !document.IsObject() ||
+        !document.HasMember("Tollgate") || !document["Tollgate"].IsArray())
+        return paths;
+    for (const auto& level : document["Tollgate"].GetArray()) {
+        if (!level.IsObject() || !level.HasMember("name") || !level["name"].IsString())
+            continue;
+        std::string name = level["name"].GetString();
+        std::string suffix = name.size() > 1 ? name.substr(1) : "";
+        for (const std::string& child : {name, "name" + suffix, "xz" + suffix, "suo" + suffix})
+            paths.push_back("map/" + child);
+    }
+    return paths;
+}
+
+void checkScreenChildren(const fs::path& built, const fs::path& rules, const fs::path& configDir,
+                         Report& report) {
+    std::istringstream lines(readFile(rules));
+    for (std::string line; std::getline(lines, line);) {
+        size_t colon = line.find(':');
+        if (line.empty() || line[0] == '#' || colon == std::string::npos)
+            continue;
+        std::string file = line.substr(0, colon);
+        std::vector<std::string> wanted;
+        std::istringstream names(line.substr(colon + 1));
+        for (std::string path; names >> path;)
+            wanted.push_back(path);
+        if (file == "mission3/Scene.csb")
+            for (const std::string& path : levelPaths(configDir))
+                wanted.push_back(path);
+        if (!fs::is_regular_file(built / file)) {
+            report.add(file + " is not built (a screen loads it)");
+            continue;
+        }
+        std::set<std::string> present = pathsOf(built / file);
+        for (const std::string& path : wanted)
+            if (!present.count(path))
+                report.add(file + " has no child '" + path + "' (a screen looks it up)");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -195,6 +271,9 @@ int main(int argc, char** argv) {
     checkConfigTables(sources / "assets" / "config", index, report);
     checkSceneFiles(built, report);
     checkSourceLiterals(sources / "Classes", index, report);
+    fs::path rules = sources / "tools" / "check_assets" / "screen_children.txt";
+    if (fs::is_regular_file(rules))
+        checkScreenChildren(built, rules, sources / "assets" / "config", report);
     for (const std::string& problem : report.problems)
         std::printf("%s\n", problem.c_str());
     std::printf("check_assets: %zu problem%s\n", report.problems.size(),
