@@ -12,6 +12,7 @@ public:
     static BulletManager* getInstance();
     // Replaces an existing instance by a fresh one; battle scenes call it at set-up.
     static void purge();
+    static bool hasInstance() { return m_sharedBulletManager != nullptr; }
 
     bool init() override;
 

@@ -76,6 +76,7 @@ public:
     static CollisionManager* getInstance();
     // Replaces an existing instance by a fresh one; battle scenes call it at set-up.
     static void purge();
+    static bool hasInstance() { return m_shareCollisionManager != nullptr; }
 
     ~CollisionManager() override;
     bool init() override;

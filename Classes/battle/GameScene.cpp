@@ -182,6 +182,17 @@ void GameScene::playEffect(const char* file) {
         kite::AudioEngine::getInstance()->playEffect(file, false, 1.0f, 0.0f, 1.0f);
 }
 
+void GameScene::cleanup() {
+    kite::Scene::cleanup();
+    if (BulletManager::hasInstance() && BulletManager::getInstance() == m_bulletManager.get())
+        BulletManager::purge();
+    m_bulletManager = nullptr;
+    if (CollisionManager::hasInstance() && CollisionManager::getInstance()->getParent() == this)
+        CollisionManager::purge();
+    if (HeroPlane::hasInstance() && HeroPlane::getInstance()->getParent() == this)
+        HeroPlane::purge();
+}
+
 void GameScene::onEnter() {
     kite::Scene::onEnter();
     DataManager* data = DataManager::getInstance();

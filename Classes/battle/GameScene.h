@@ -42,6 +42,9 @@ public:
     static GameScene* create();
     bool init() override;
     void onEnter() override;
+    // A battle that ends takes its singletons with it (a newer battle's are left alone), so
+    // nothing of it lives on behind the next screen.
+    void cleanup() override;
     // Scrolls the sky; frame-driven, not scaled by `dt`.
     void update(float dt) override;
 

@@ -102,6 +102,9 @@ TEST_P(FrontEndModeScenarioTest, TheModeButtonsOpenTheirBattleOnceEnoughLevelsAr
 INSTANTIATE_TEST_SUITE_P(ClearCounts, FrontEndModeScenarioTest,
                          ::testing::Values(ModeCase{0, "Button_Infinite", HintLayer::kEndless},
                                            ModeCase{0, "Button_Boss", HintLayer::kBossRush},
-                                           ModeCase{6, "Button_Infinite", 0}, ModeCase{6, "Button_Boss", 0}));
+                                           ModeCase{6, "Button_Infinite", 0}, ModeCase{6, "Button_Boss", 0}),
+    [](const ::testing::TestParamInfo<ModeCase>& info) {
+        return std::string(info.param.button) + std::to_string(info.param.clearCount);
+    });
 
 } // namespace

@@ -157,7 +157,8 @@ INSTANTIATE_TEST_SUITE_P(PlatformSound, MenuMuteTest,
                                                     {"playBackgroundMusic sound/menu.ogg",
                                                      "stopBackgroundMusic",
                                                      "playBackgroundMusic sound/menu.ogg"}},
-                                           MuteCase{false, {"stopBackgroundMusic"}}));
+                                           MuteCase{false, {"stopBackgroundMusic"}}),
+    [](const ::testing::TestParamInfo<MuteCase>& info) { return info.param.systemSound ? "On" : "Off"; });
 
 TEST_F(MenuSceneTest, RedDotsShowWhileARewardWaitsAndGoWhenItIsClaimed) {
     launch();
@@ -233,7 +234,10 @@ INSTANTIATE_TEST_SUITE_P(ClearCounts, MenuModeTest,
                          ::testing::Values(ModeCase{2, "Button_Infinite", true, "guide/hint111.png"},
                                            ModeCase{3, "Button_Infinite", false, nullptr},
                                            ModeCase{5, "Button_Boss", true, "guide/hint222.png"},
-                                           ModeCase{6, "Button_Boss", false, nullptr}));
+                                           ModeCase{6, "Button_Boss", false, nullptr}),
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.button) + std::to_string(info.param.clearCount);
+                         });
 
 TEST_F(MenuSceneTest, TheExitDialogKeepsPlayingOrSavesAndQuits) {
     launch();

@@ -67,7 +67,10 @@ TEST_P(MissionUnlockTest, LevelsUpToTheClearCountAreOpenAndTheVeilsLift) {
 INSTANTIATE_TEST_SUITE_P(ClearCounts, MissionUnlockTest,
                          ::testing::Values(UnlockCase{0, true, true}, UnlockCase{4, true, true},
                                            UnlockCase{5, false, true}, UnlockCase{9, false, true},
-                                           UnlockCase{10, false, false}));
+                                           UnlockCase{10, false, false}),
+                         [](const ::testing::TestParamInfo<UnlockCase>& info) {
+                             return "Cleared" + std::to_string(info.param.clearCount);
+                         });
 
 TEST_F(MissionSceneNewTest, EntryCentresTheCurrentLevelWithinTheMapsEdges) {
     startAtMap(11, 6);

@@ -37,6 +37,9 @@ public:
     void pushScene(Scene* scene);
     // Back to the covered scene, which enters again; with one scene, ends the director.
     void popScene();
+    // Replaces the running scene and ends every scene it covers, so none of them comes back
+    // (leaving a battle from a screen pushed over it).
+    void replaceAllScenes(Scene* scene);
     Scene* getRunningScene() const { return m_runningScene; }
     size_t getSceneCount() const { return m_scenes.size(); }
 

@@ -100,6 +100,22 @@ void Director::replaceScene(Scene* scene) {
     m_nextScene->retain();
 }
 
+void Director::replaceAllScenes(Scene* scene) {
+    if (!scene) {
+        kite::log("Director::replaceAllScenes: no scene");
+        return;
+    }
+    // Covered scenes exited when they were covered; they end here. The running one (it may
+    // lie under a push asked this frame) ends with the switch.
+    while (m_scenes.size() > 1) {
+        Scene* covered = m_scenes.at(0);
+        if (covered != m_runningScene)
+            covered->cleanup();
+        m_scenes.erase(0);
+    }
+    replaceScene(scene);
+}
+
 void Director::pushScene(Scene* scene) {
     if (!scene) {
         kite::log("Director::pushScene: no scene");

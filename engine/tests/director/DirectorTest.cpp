@@ -93,6 +93,25 @@ TEST_F(DirectorFixture, PushPausesTheCoveredSceneAndPopResumesIt) {
     pause->release();
 }
 
+TEST_F(DirectorFixture, ReplacingAllScenesEndsTheCoveredOnesToo) {
+    harness.run(JournalScene::create("battle", &journal));
+    harness.step(1);
+    Director::getInstance()->pushScene(JournalScene::create("pause", &journal));
+    harness.step(1);
+    Director::getInstance()->replaceAllScenes(JournalScene::create("menu", &journal));
+    harness.step(1);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"battle.enter", "battle.exit", "pause.enter", "battle.cleanup",
+                                                 "pause.exit", "pause.cleanup", "menu.enter"}));
+    // Asked in the frame of a push, the push never shows and the running scene ends.
+    journal.clear();
+    Director::getInstance()->pushScene(JournalScene::create("lose", &journal));
+    Director::getInstance()->replaceAllScenes(JournalScene::create("map", &journal));
+    harness.step(1);
+    EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"menu.exit", "menu.cleanup", "map.enter"}));
+}
+
 TEST_F(DirectorFixture, PoppingTheLastSceneEndsTheDirector) {
     harness.run(JournalScene::create("only", &journal));
     harness.step(1);
