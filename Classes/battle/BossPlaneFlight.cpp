@@ -4,11 +4,14 @@
 #include "battle/BossRecord.h"
 #include "battle/CollisionManager.h"
 #include "battle/EffectManager.h"
+#include "battle/GameScene.h"
 #include "battle/SelfRemoval.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
+#include "ui/RewardLayer.h"
 
 #include "kite/Color.h"
+#include "kite/Director.h"
 #include "kite/EventDispatcher.h"
 
 void BossPlane::updateBoss(float dt) {
@@ -81,6 +84,8 @@ void BossPlane::finish() {
 }
 
 void BossPlane::showReward() {
-    // The reward flight (`RewardLayer::create()`) joins the running scene here at z 2; it ends
-    // with the hero's win.
+    // The flight ends with the hero's win.
+    kite::Scene* scene = kite::Director::getInstance()->getRunningScene();
+    if (RewardLayer* reward = scene ? RewardLayer::create() : nullptr)
+        scene->addChild(reward, GameScene::kRewardZ);
 }

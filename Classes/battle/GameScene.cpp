@@ -114,6 +114,7 @@ void GameScene::startBattleData() {
     DataManager* data = DataManager::getInstance();
     m_tollgateIndex = data->getTollgateIndex();
     data->resetTollgateData();
+    data->setBattleOutcome(BattleOutcome::kRunning);
 }
 
 void GameScene::createHud(int tollgate) {

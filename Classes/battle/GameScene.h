@@ -33,6 +33,10 @@ public:
     static constexpr int kHudZ = 6;
     static constexpr int kHitEffectTag = 88;
     static constexpr int kHitEffectZ = 10;
+    // The screens the battle's end adds over it.
+    static constexpr int kRewardZ = 2;
+    static constexpr int kWinLayerZ = 7;
+    static constexpr int kEndlessResultZ = 11;
     // Inside the background container.
     static constexpr int kSkyObjectZ = 3;
     static constexpr int kShadowZ = 2;

@@ -5,15 +5,20 @@
 
 #include "battle/BulletManager.h"
 #include "battle/EnemyPlane.h"
+#include "battle/GameScene.h"
 #include "battle/HeroArt.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
+#include "ui/FinishLayerInfi.h"
+#include "ui/WinLayer.h"
 
 #include "kite/ActionInstant.h"
 #include "kite/ActionInterval.h"
+#include "kite/Director.h"
 #include "kite/EventDispatcher.h"
 #include "kite/Log.h"
+#include "kite/Scene.h"
 #include "kite/Touch.h"
 
 #include <algorithm>
@@ -281,14 +286,18 @@ void HeroPlane::moveAfterWin(float) {
 }
 
 void HeroPlane::sendSuccess() {
+    const kite::Color4B dim(20, 20, 20, 127);
+    kite::Scene* scene = kite::Director::getInstance()->getRunningScene();
+    if (!scene)
+        return;
     switch (DataManager::getInstance()->getPlayMode()) {
     case kModeStory:
-        // The win screen (`WinLayer::create` with colour (20, 20, 20, 127)) joins the running
-        // scene here at z 7.
+        if (WinLayer* win = WinLayer::create(dim))
+            scene->addChild(win, GameScene::kWinLayerZ);
         break;
     case kModeInfinite:
-        // The endless result (`FinishLayerInfi::create` with the same colour) joins the running
-        // scene here at z 11.
+        if (FinishLayerInfi* result = FinishLayerInfi::create(dim))
+            scene->addChild(result, GameScene::kEndlessResultZ);
         break;
     default:
         break;

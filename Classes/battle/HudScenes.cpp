@@ -1,10 +1,10 @@
-// The pause and tutorial scenes of the battle HUD. Neither screen exists yet.
+// The pause and tutorial scenes of the battle HUD. The tutorial's overlay is not built yet.
 #include "battle/HudScenes.h"
 
+#include "ui/PauseScene.h"
+
 kite::Scene* createPauseScene(kite::Texture2D* still) {
-    (void)still;
-    // `PauseScene::create(still)` joins here.
-    return nullptr;
+    return PauseScene::create(still);
 }
 
 kite::Scene* createGuideScene(kite::Texture2D* still, int step, const kite::Vec2& target) {

@@ -1,7 +1,8 @@
-// The lose scene's seam; `LoseScene::create(still)` joins here with the front end.
+// The lose scene the hero's last death pushes over the battle.
 #include "battle/LoseSceneFactory.h"
 
+#include "ui/LoseScene.h"
+
 kite::Scene* createLoseScene(kite::Texture2D* still) {
-    (void)still;
-    return nullptr;
+    return LoseScene::create(still);
 }

@@ -1,6 +1,5 @@
 // The one place the battle makes its lose scene: the scene the hero's last death pushes over
-// the battle, shown on the still of the battlefield. Until the front end's lose screen exists
-// there is none, and the battle simply stays behind the dead hero.
+// the battle, shown on the still of the battlefield.
 #pragma once
 
 namespace kite {

@@ -202,6 +202,8 @@ public:
     bool getGuideShieldState() const { return m_guideShieldState; }
     void setItemPt(const kite::Vec2& point) { m_itemPt = point; }
     kite::Vec2 getItemPt() const { return m_itemPt; }
+    void setBattleOutcome(BattleOutcome outcome) { m_battleOutcome = outcome; }
+    BattleOutcome getBattleOutcome() const { return m_battleOutcome; }
     void setSignLayerExist(bool exist) { m_signLayerExist = exist; }
     bool getSignLayerExist() const { return m_signLayerExist; }
 
@@ -348,6 +350,7 @@ private:
     bool m_signLayerExist = false;
 
     // Seams.
+    BattleOutcome m_battleOutcome = BattleOutcome::kNone;
     std::function<void(int)> m_questToastHandler;
     std::function<void(const std::string&)> m_customEventSender;
     std::function<void()> m_popSceneHandler;

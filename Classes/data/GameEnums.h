@@ -39,3 +39,8 @@ enum PlaneSize : int {
     kPlaneMiddle = 2,
     kPlaneLarge = 3,
 };
+
+// How the last battle of this run stands, for the run report: no battle yet, in progress
+// (also paused or in its reward flight), won (the campaign's win screen), finished (the
+// endless or boss-rush result), lost (the lose screen is up) or given up (left for a menu).
+enum class BattleOutcome : int { kNone, kRunning, kWon, kFinished, kLost, kGivenUp };

@@ -9,7 +9,7 @@ constexpr float kClosedScale = 0.1f;
 }
 
 bool DialogLayer::initDialog(const kite::Color4B& dim, std::function<void()> onTouch) {
-    if (!initWithColor(dim))
+    if (!kite::LayerColor::initWithColor(dim))
         return false;
     auto* listener = kite::EventListenerTouchOneByOne::create();
     listener->setSwallowTouches(true);

@@ -11,6 +11,16 @@ public:
     static constexpr float kPopSeconds = 0.2f;
 
 protected:
+    // The `create(colour)` of the layers whose set-up is `initWithColor(colour)`.
+    template <class T> static T* createWithColor(const kite::Color4B& dim) {
+        T* layer = new T();
+        if (layer->initWithColor(dim)) {
+            layer->autorelease();
+            return layer;
+        }
+        delete layer;
+        return nullptr;
+    }
     // The colour layer and the swallowing listener. `onTouch` (may be empty) sees every
     // touch that begins while the dialog shows.
     bool initDialog(const kite::Color4B& dim, std::function<void()> onTouch = nullptr);

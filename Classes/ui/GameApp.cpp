@@ -7,6 +7,7 @@
 #include "data/GlobalSizes.h"
 #include "ui/GoldAnimation.h"
 #include "ui/QuestToast.h"
+#include "ui/ScreenReport.h"
 #include "ui/StartScenes.h"
 
 #include "kite/AudioEngine.h"
@@ -101,5 +102,6 @@ void GameApp::describeRun(kite::RunReport& report) const {
     kite::RunReport& profile = report.object("profile");
     for (const auto& [key, value] : data->getProfileSummary())
         profile.set(key, value);
+    describeScreen(report);
     describeBattle(report);
 }

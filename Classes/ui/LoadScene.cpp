@@ -44,7 +44,7 @@ bool LoadScene::init() {
         return false;
     root->setScaleY(frontEndScale());
     addChild(root, 0, kRootTag);
-    m_bar = findChild(root, "nengliangtiao");
+    m_bar = findNode(root, "nengliangtiao");
 
     m_hintNumber = hintNumberFor(kite::Random::getInstance().uniform());
     char picture[32];

@@ -82,15 +82,6 @@ kite::Sprite* addRedDot(kite::Node* button) {
     return dot;
 }
 
-void playTimeline(kite::Node* node, const char* file, int startFrame, bool loop) {
-    if (!node)
-        return;
-    if (kite::ActionTimeline* timeline = kite::SceneReader::createTimeline(file)) {
-        node->runAction(timeline);
-        timeline->gotoFrameAndPlay(startFrame, loop);
-    }
-}
-
 } // namespace
 
 kite::Scene* MenuScene::createScene() {
@@ -107,7 +98,7 @@ bool MenuScene::init() {
     if (!m_root)
         return false;
     startIntro();
-    playTimeline(m_root->getChildByName("ProjectNode_2"), kAmbientFile, 0, true);
+    playScreenTimeline(m_root->getChildByName("ProjectNode_2"), kAmbientFile, 0, true);
     bindButtons();
     m_settingDot = addRedDot(m_root->getChildByName("Button_setting"));
     createSmallButtons();
@@ -155,7 +146,7 @@ void MenuScene::startIntro() {
         m_introStartFrame = kLaterVisitFrame;
         m_introClock = kLaterVisitClock;
     }
-    playTimeline(m_root, kLayoutFile, m_introStartFrame, false);
+    playScreenTimeline(m_root, kLayoutFile, m_introStartFrame, false);
 }
 
 void MenuScene::bindButtons() {
@@ -166,7 +157,7 @@ void MenuScene::bindButtons() {
     bindClick(m_root, "Button_Exit", this, &MenuScene::exit1);
     bindClick(m_root, "Button_setting", this, &MenuScene::showOtherBtns);
     for (const char* hidden : {"Button_help", "Button_moreGame"})
-        if (kite::Node* button = findChild(m_root, hidden))
+        if (kite::Node* button = findNode(m_root, hidden))
             button->setVisible(false);
 }
 
@@ -196,8 +187,8 @@ void MenuScene::showLocks() {
     const std::pair<const char*, bool> locks[] = {{"Button_Infinite", m_infiniteEnabled},
                                                   {"Button_Boss", m_bossEnabled}};
     for (const auto& [buttonName, unlocked] : locks)
-        if (kite::Node* button = findChild(m_root, buttonName))
-            if (kite::Node* lock = findChild(button, "suo"); lock && unlocked)
+        if (kite::Node* button = findNode(m_root, buttonName))
+            if (kite::Node* lock = findNode(button, "suo"); lock && unlocked)
                 lock->setVisible(false);
 }
 
@@ -236,7 +227,7 @@ void MenuScene::finishIntro() {
     if (DataManager::getInstance()->checkFirstSign())
         if (kite::Layer* sign = createSignLayer(kDim))
             addChild(sign, kDialogZ);
-    playTimeline(m_root->getChildByName("ProjectNode_1"), kLogoFile, 0, true);
+    playScreenTimeline(m_root->getChildByName("ProjectNode_1"), kLogoFile, 0, true);
     unschedule(&MenuScene::updateLoading);
 }
 

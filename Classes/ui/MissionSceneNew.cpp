@@ -72,8 +72,8 @@ void MissionSceneNew::initUI() {
         return;
     addChild(m_root, 0, kRootTag);
     const float s = frontEndScale();
-    m_frame = findChild(m_root, "dakuang");
-    m_map = findChild(m_root, "map");
+    m_frame = findNode(m_root, "dakuang");
+    m_map = findNode(m_root, "map");
     if (!m_frame || !m_map)
         return;
     m_frame->setScaleY(s);
@@ -97,7 +97,7 @@ void MissionSceneNew::initUI() {
             kite::Vec2 at = button->getPosition();
             addFlash(arrow.stencil, arrow.light, kite::Vec2(at.x, at.y * s), arrow.forward);
         }
-    if (auto* gold = findChildAs<kite::ui::TextBMFont>(m_frame, "Text_gold")) {
+    if (auto* gold = findNodeAs<kite::ui::TextBMFont>(m_frame, "Text_gold")) {
         char text[16];
         std::snprintf(text, sizeof(text), "%d", DataManager::getInstance()->getGold());
         gold->setString(text);
@@ -157,7 +157,7 @@ bool MissionSceneNew::collectLevels() {
         m_locks.push_back(nodes[3]);
     }
     for (const char* veil : {"mimu1", "mimu2"})
-        complete = findChild(m_map, veil) && complete;
+        complete = findNode(m_map, veil) && complete;
     if (g_tollgate.empty()) {
         kite::log("MissionSceneNew: config/Tollgate.json has no levels to show");
         complete = false;

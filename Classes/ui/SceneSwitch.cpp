@@ -23,6 +23,10 @@ bool pushScene(kite::Scene* scene, const char* what) {
     return switchTo(scene, what, &kite::Director::pushScene);
 }
 
+bool leaveBattle(kite::Scene* scene, const char* what) {
+    return switchTo(scene, what, &kite::Director::replaceAllScenes);
+}
+
 kite::Scene* wrapInScene(kite::Node* layer) {
     if (!layer)
         return nullptr;

@@ -3,6 +3,7 @@
 #include "data/GlobalSizes.h"
 
 #include "kite/SceneReader.h"
+#include "kite/Timeline.h"
 
 namespace {
 constexpr float kFrameDesignHeight = 800;
@@ -14,4 +15,16 @@ float frontEndScale() {
 
 kite::Node* loadScreenFile(const std::string& file) {
     return kite::SceneReader::createNode(file, g_visibleSize);
+}
+
+kite::ActionTimeline* playScreenTimeline(kite::Node* node, const std::string& file, int startFrame,
+                                         bool loop) {
+    if (!node)
+        return nullptr;
+    kite::ActionTimeline* timeline = kite::SceneReader::createTimeline(file);
+    if (!timeline)
+        return nullptr;
+    node->runAction(timeline);
+    timeline->gotoFrameAndPlay(startFrame, loop);
+    return timeline;
 }

@@ -32,6 +32,12 @@ kite::Layer* createSignLayer(const kite::Color4B& dim) {
     return nullptr;
 }
 
+kite::Layer* createNameLayer(const kite::Color4B& dim) {
+    (void)dim;
+    // `UserNameLayer::create(dim)` joins here.
+    return nullptr;
+}
+
 kite::Layer* createGuideLayer(kite::Texture2D* background, int step, const kite::Vec2& target) {
     (void)background;
     (void)step;

@@ -1,5 +1,5 @@
 // The screens the menus open that are built elsewhere or later: hero selection, upgrades,
-// quests, the daily sign-in and the tutorial overlay. Every screen reaches them through
+// quests, the daily sign-in, the name dialog and the tutorial overlay. Every screen reaches them through
 // these calls only, so each joins in one place. A screen not built yet gives nullptr and
 // the caller stays where it is.
 #pragma once
@@ -25,6 +25,8 @@ kite::Scene* createUpgradeScene();
 kite::Scene* createQuestScene();
 // The daily sign-in dialog over `dim`.
 kite::Layer* createSignLayer(const kite::Color4B& dim);
+// The name dialog over `dim` (a player without a name, after an endless run).
+kite::Layer* createNameLayer(const kite::Color4B& dim);
 // The tutorial overlay of `step`, pointing at `target` (world coordinates), over
 // `background` (none outside the battle).
 kite::Layer* createGuideLayer(kite::Texture2D* background, int step, const kite::Vec2& target);

@@ -6,6 +6,7 @@
 #include "ui/LoadScene.h"
 #include "ui/MenuScene.h"
 #include "ui/MissionSceneNew.h"
+#include "ui/ScreenShowcase.h"
 
 #include "kite/Scene.h"
 #include "kite/examples/KitchenSink.h"
@@ -51,6 +52,8 @@ kite::Scene* createStartScene(const std::string& name, std::string& error) {
         return battle;
     if (kite::Scene* page = createGalleryPage(name))
         return page;
+    if (kite::Scene* showcase = createScreenShowcase(name))
+        return showcase;
     for (const StartScene& scene : startScenes()) {
         if (name == scene.name) {
             kite::Scene* created = scene.create();

@@ -1,6 +1,9 @@
 #include "ui/WidgetBinding.h"
 
+#include "kite/EventDispatcher.h"
+#include "kite/EventListener.h"
 #include "kite/Log.h"
+#include "kite/ui/Helper.h"
 
 namespace {
 const char* nameOf(kite::Node* parent) {
@@ -8,14 +11,20 @@ const char* nameOf(kite::Node* parent) {
 }
 } // namespace
 
-kite::Node* findChild(kite::Node* parent, const std::string& name) {
-    kite::Node* child = parent ? parent->getChildByName(name) : nullptr;
-    if (!child)
-        kite::log("screen: no child '%s' under '%s'", name.c_str(), nameOf(parent));
-    return child;
+kite::Node* findNode(kite::Node* root, const std::string& name) {
+    kite::Node* node = root ? kite::ui::Helper::seekNodeByName(root, name) : nullptr;
+    if (!node)
+        kite::log("screen: no node '%s' under '%s'", name.c_str(), nameOf(root));
+    return node;
 }
 
-void logWrongKind(kite::Node* parent, const std::string& name) {
-    kite::log("screen: the child '%s' under '%s' is not of the kind the screen needs", name.c_str(),
-              nameOf(parent));
+void logWrongKind(kite::Node* root, const std::string& name) {
+    kite::log("screen: the node '%s' under '%s' is not of the kind the screen needs", name.c_str(),
+              nameOf(root));
+}
+
+void bindEvent(kite::Node* owner, const char* eventName, std::function<void()> handler) {
+    auto* listener = kite::EventListenerCustom::create(
+        eventName, [handler = std::move(handler)](kite::EventCustom*) { handler(); });
+    owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
 }

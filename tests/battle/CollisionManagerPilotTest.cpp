@@ -72,8 +72,8 @@ TEST(CollisionPilotTest, APilotedHeroTakesFewerHitsAndKillsMoreThanOneThatNeverM
     int pilotedHits = 0, stillHits = 0, pilotedKills = 0, stillKills = 0;
     for (long long seed : kSeeds) {
         SCOPED_TRACE(testing::Message() << "seed " << seed);
-        const BattleOutcome still = runBattleFlownBy(false, "battle:1", seed, kComparisonFrames);
-        const BattleOutcome piloted = runBattleFlownBy(true, "battle:1", seed, kComparisonFrames);
+        const PilotedResult still = runBattleFlownBy(false, "battle:1", seed, kComparisonFrames);
+        const PilotedResult piloted = runBattleFlownBy(true, "battle:1", seed, kComparisonFrames);
         // Each battle on its own: the pilot never does worse at killing.
         EXPECT_GE(piloted.kills, still.kills);
         pilotedHits += piloted.hits;

@@ -341,8 +341,8 @@ TEST(PilotBattleTest, AutoplayLetsThePilotFlyTheBattleTheHostStartsAt) {
 }
 
 TEST(PilotBattleTest, APilotedCampaignBattleHoldsTheHeroAndReplaysExactly) {
-    const BattleOutcome still = runBattleFlownBy(false, "battle:1", 7, 1200);
-    const BattleOutcome piloted = runBattleFlownBy(true, "battle:1", 7, 1200);
+    const PilotedResult still = runBattleFlownBy(false, "battle:1", 7, 1200);
+    const PilotedResult piloted = runBattleFlownBy(true, "battle:1", 7, 1200);
     EXPECT_EQ(still.touchesBegun, 0);
     EXPECT_GE(piloted.touchesBegun, 1);
     // It holds the hero from the end of the fly-in to the last frame.
@@ -350,7 +350,7 @@ TEST(PilotBattleTest, APilotedCampaignBattleHoldsTheHeroAndReplaysExactly) {
     EXPECT_NE(piloted.heroEnd, still.heroEnd);
     EXPECT_NE(piloted.report.find("\"hero\""), std::string::npos);
 
-    const BattleOutcome again = runBattleFlownBy(true, "battle:1", 7, 1200);
+    const PilotedResult again = runBattleFlownBy(true, "battle:1", 7, 1200);
     EXPECT_EQ(again.report, piloted.report);
     EXPECT_EQ(again.heroEnd, piloted.heroEnd);
     EXPECT_EQ(again.touchMoves, piloted.touchMoves);

@@ -24,7 +24,7 @@
 
 #include <string>
 
-struct BattleOutcome {
+struct PilotedResult {
     int kills = 0;  // `DataManager::getKillNum` at the end.
     int hits = 0;   // Hits the hero took.
     int deaths = 0; // The hero's battle record.
@@ -37,11 +37,11 @@ struct BattleOutcome {
 
 // Runs battle `name` ("battle:N", "endless", "bossrush") with `seed` for `frames` frames on a
 // 1080 x 1920 screen; with `piloted` the pilot flies the hero, else nothing touches it.
-inline BattleOutcome runBattleFlownBy(bool piloted, const std::string& name, long long seed, int frames) {
+inline PilotedResult runBattleFlownBy(bool piloted, const std::string& name, long long seed, int frames) {
     kite::testing::Harness harness(phoneHarnessOptions(seed));
     launchBattleData();
 
-    BattleOutcome outcome;
+    PilotedResult outcome;
     kite::Scene* scene = createBattleScene(name);
     EXPECT_NE(scene, nullptr) << name;
     if (scene) {

@@ -1,0 +1,12 @@
+// The run report's view of the front end: which screen shows at exit and how the last
+// battle stands.
+#pragma once
+
+namespace kite {
+class RunReport;
+}
+
+// Sets "scene" to the screen showing (a result layer over a battle names the layer, not the
+// battle) and "outcome" to "running", "won", "finished", "lost" or "given_up" once a battle
+// has started.
+void describeScreen(kite::RunReport& report);

@@ -1,0 +1,165 @@
+// Each showcase sets the game data it needs, builds the screen and puts it in its state.
+#include "ui/ScreenShowcase.h"
+
+#include "battle/GameSceneUI.h"
+#include "data/DataManager.h"
+#include "data/GlobalSizes.h"
+#include "ui/BattleStill.h"
+#include "ui/CardLayer.h"
+#include "ui/ExitLayer.h"
+#include "ui/FinishLayer.h"
+#include "ui/FinishLayerInfi.h"
+#include "ui/HintLayer.h"
+#include "ui/LoseScene.h"
+#include "ui/MenuScene.h"
+#include "ui/MissionSceneNew.h"
+#include "ui/PauseScene.h"
+#include "ui/RewardLayer.h"
+#include "ui/WinLayer.h"
+
+#include "kite/Scene.h"
+#include "kite/TextureCache.h"
+
+#include <cstdlib>
+#include <functional>
+
+namespace {
+
+const kite::Color4B kDim(20, 20, 20, 230);
+const kite::Color4B kResultDim(20, 20, 20, 127);
+const char* const kStill = "background/ocean.jpg";
+
+kite::Texture2D* still() {
+    kite::FileResult<kite::Texture2D*> texture = kite::TextureCache::getInstance()->loadImage(kStill);
+    return texture.ok() ? texture.value : nullptr;
+}
+
+// Figures of a battle worth showing: 57 kills, 1,234 gold, a score in the tens of thousands.
+void playedBattle(ModeID mode) {
+    DataManager* data = DataManager::getInstance();
+    data->setPlayMode(mode);
+    data->setTollgate(1);
+    data->resetTollgateData();
+    data->addGold(1234);
+    for (int i = 0; i < 57; ++i)
+        data->addScoreType(i % 3 + 1);
+    data->addKillNum(57);
+    data->setDistInInfi(8421);
+}
+
+// The sky and a still HUD, with `layer` over them at `z`.
+kite::Scene* overStill(kite::Node* layer, int z) {
+    if (!layer)
+        return nullptr;
+    kite::Scene* scene = kite::Scene::create();
+    addBattleStill(scene, still(), 6);
+    scene->addChild(layer, z);
+    return scene;
+}
+
+kite::Scene* menuWith(const std::function<void(MenuScene*)>& state) {
+    DataManager::getInstance()->setLoadingState(true); // Settled: the intro has played.
+    MenuScene* menu = MenuScene::create();
+    if (!menu)
+        return nullptr;
+    state(menu);
+    kite::Scene* scene = kite::Scene::create();
+    scene->addChild(menu);
+    return scene;
+}
+
+struct Showcase {
+    const char* name;
+    std::function<kite::Scene*()> create;
+};
+
+const std::vector<Showcase>& showcases() {
+    static const std::vector<Showcase> table = {
+        {"menu:settings", [] { return menuWith([](MenuScene* menu) { menu->showOtherBtns(nullptr); }); }},
+        {"menu:exit", [] { return menuWith([](MenuScene* menu) { menu->exit1(nullptr); }); }},
+        {"menu:hint1",
+         [] { return menuWith([](MenuScene* menu) { menu->addChild(HintLayer::create(kDim, 1), 10); }); }},
+        {"menu:hint2",
+         [] { return menuWith([](MenuScene* menu) { menu->addChild(HintLayer::create(kDim, 2), 10); }); }},
+        {"pause",
+         [] {
+             playedBattle(kModeStory);
+             return PauseScene::create(still());
+         }},
+        {"lose",
+         [] {
+             playedBattle(kModeStory);
+             return LoseScene::create(still());
+         }},
+        {"win",
+         [] {
+             playedBattle(kModeStory);
+             return overStill(WinLayer::create(kResultDim), 7);
+         }},
+        {"finish",
+         [] {
+             playedBattle(kModeBoss);
+             return overStill(FinishLayer::create(kResultDim), 11);
+         }},
+        {"finish-endless",
+         [] {
+             playedBattle(kModeInfinite);
+             return overStill(FinishLayerInfi::create(kResultDim), 11);
+         }},
+        {"reward",
+         [] {
+             playedBattle(kModeStory);
+             return overStill(RewardLayer::create(), 2);
+         }},
+        {"cards",
+         [] {
+             playedBattle(kModeStory);
+             return overStill(CardLayer::create(kDim), 7);
+         }},
+        {"cards:picked",
+         [] {
+             playedBattle(kModeStory);
+             CardLayer* cards = CardLayer::create(kDim);
+             if (cards)
+                 cards->onCard(2);
+             return overStill(cards, 7);
+         }},
+    };
+    return table;
+}
+
+// "map:N": the mission map with N levels cleared (for this run only).
+kite::Scene* mapAt(const std::string& name) {
+    const std::string prefix = "map:";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return nullptr;
+    char* end = nullptr;
+    const long cleared = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (end == name.c_str() + prefix.size() || *end != '\0' || cleared < 0 || cleared > 1000)
+        return nullptr;
+    DataManager* data = DataManager::getInstance();
+    data->addClearCount(static_cast<int>(cleared) - data->getClearCount());
+    data->setTollgateLateset();
+    return MissionSceneNew::createScene();
+}
+
+} // namespace
+
+kite::Scene* createScreenShowcase(const std::string& name) {
+    if (kite::Scene* map = mapAt(name))
+        return map;
+    for (const Showcase& showcase : showcases())
+        if (name == showcase.name)
+            return showcase.create();
+    return nullptr;
+}
+
+const std::vector<std::string>& screenShowcaseNames() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> all = {"map:N"};
+        for (const Showcase& showcase : showcases())
+            all.push_back(showcase.name);
+        return all;
+    }();
+    return names;
+}
