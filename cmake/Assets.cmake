@@ -1,6 +1,7 @@
 # The asset pipeline's build rules: everything the game loads lands in one folder,
 # `<build>/assets/`, made from the committed `assets/` tree (copied) and from `art/`
-# (SVG pictures rendered to PNG, atlases packed, bitmap fonts and sounds generated).
+# (SVG pictures rendered to PNG, atlases packed, bitmap fonts, captions and sounds
+# generated).
 # The tools are the `pipeline_*` executables of tools/pipeline; docs/pipeline.md tells
 # how to add art. Every rule names its inputs and outputs, so a second build does nothing.
 
@@ -159,6 +160,27 @@ function(skyraid_make_font)
                      COMMENT "Making font ${ARG_FNT}" VERBATIM)
 endfunction()
 
+# skyraid_make_caption(RECIPE art/captions/x.txt PNG out.png WORK_DIR dir): one picture of
+# words. As with fonts, the TrueType file it names is a dependency through the depfile.
+function(skyraid_make_caption)
+  cmake_parse_arguments(ARG "" "RECIPE;PNG;WORK_DIR" "" ${ARGN})
+  # Named after the output: captions in different folders may share a file name.
+  string(MD5 key "${ARG_PNG}")
+  set(depfile "${ARG_WORK_DIR}/captions/${key}.d")
+  file(MAKE_DIRECTORY "${ARG_WORK_DIR}/captions")
+  _skyraid_asset_output("${ARG_PNG}" "${ARG_RECIPE}")
+  set(font_dirs)
+  foreach(dir IN LISTS SKYRAID_FONT_DIRS)
+    list(APPEND font_dirs --font-dir "${dir}")
+  endforeach()
+  add_custom_command(OUTPUT "${ARG_PNG}"
+                     COMMAND pipeline_make_caption --recipe ${ARG_RECIPE} --png ${ARG_PNG} ${font_dirs}
+                             --depfile ${depfile}
+                     DEPENDS "${ARG_RECIPE}" pipeline_make_caption
+                     DEPFILE "${depfile}"
+                     COMMENT "Making caption ${ARG_PNG}" VERBATIM)
+endfunction()
+
 # skyraid_make_sound(RECIPE art/sounds/x.txt OGG out.ogg WORK_DIR dir): one Ogg Vorbis sound.
 function(skyraid_make_sound)
   cmake_parse_arguments(ARG "" "RECIPE;OGG;WORK_DIR" "" ${ARGN})
@@ -292,6 +314,14 @@ function(skyraid_add_assets)
   foreach(recipe IN LISTS fonts)
     get_filename_component(name "${recipe}" NAME_WE)
     skyraid_make_font(RECIPE "${recipe}" FNT "${out}/fonts/${name}.fnt" WORK_DIR "${ARG_WORK_DIR}")
+  endforeach()
+
+  file(GLOB_RECURSE captions CONFIGURE_DEPENDS RELATIVE "${ARG_ART_DIR}/captions"
+       "${ARG_ART_DIR}/captions/*.txt")
+  foreach(recipe IN LISTS captions)
+    string(REGEX REPLACE "\\.txt$" ".png" png "${recipe}")
+    skyraid_make_caption(RECIPE "${ARG_ART_DIR}/captions/${recipe}" PNG "${out}/${png}"
+                         WORK_DIR "${ARG_WORK_DIR}")
   endforeach()
 
   file(GLOB sounds CONFIGURE_DEPENDS "${ARG_ART_DIR}/sounds/*.txt")

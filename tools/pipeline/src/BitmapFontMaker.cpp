@@ -14,27 +14,6 @@ namespace pipeline {
 
 namespace {
 
-bool isFile(const std::string& path) {
-    struct stat info {};
-    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
-
-std::string findFont(const std::string& name, const std::vector<std::string>& dirs) {
-    if (!name.empty() && name[0] == '/')
-        return isFile(name) ? name : std::string();
-    for (const std::string& dir : dirs)
-        if (isFile(dir + "/" + name))
-            return dir + "/" + name;
-    return std::string();
-}
-
-std::string joined(const std::vector<std::string>& dirs) {
-    std::string text;
-    for (const std::string& dir : dirs)
-        text += (text.empty() ? "" : ", ") + dir;
-    return text.empty() ? "no font folders" : text;
-}
-
 bool renderGlyphs(const GlyphRenderer& renderer, const FontRecipe& recipe, BMFontPage& font,
                   std::string& error) {
     for (uint32_t code : recipe.chars) {
@@ -85,9 +64,9 @@ bool BitmapFontMaker::make(const BitmapFontJob& job, std::string& error) {
         error = recipe.error();
         return false;
     }
-    std::string fontPath = findFont(style.fontFile, job.fontDirs);
+    std::string fontPath = findFontFile(style.fontFile, job.fontDirs);
     if (fontPath.empty()) {
-        error = job.recipe + ": font '" + style.fontFile + "' is not in " + joined(job.fontDirs);
+        error = job.recipe + ": font '" + style.fontFile + "' is not in " + describeFontDirs(job.fontDirs);
         return false;
     }
     GlyphRenderer renderer;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include <sys/stat.h>
+
 namespace pipeline {
 
 namespace {
@@ -130,6 +132,29 @@ bool decodeUtf8(const std::string& text, std::vector<uint32_t>& codes) {
         i += static_cast<size_t>(extra) + 1;
     }
     return true;
+}
+
+namespace {
+bool isFile(const std::string& path) {
+    struct stat info {};
+    return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
+}
+} // namespace
+
+std::string findFontFile(const std::string& name, const std::vector<std::string>& dirs) {
+    if (!name.empty() && name[0] == '/')
+        return isFile(name) ? name : std::string();
+    for (const std::string& dir : dirs)
+        if (isFile(dir + "/" + name))
+            return dir + "/" + name;
+    return std::string();
+}
+
+std::string describeFontDirs(const std::vector<std::string>& dirs) {
+    std::string text;
+    for (const std::string& dir : dirs)
+        text += (text.empty() ? "" : ", ") + dir;
+    return text.empty() ? "no font folders" : text;
 }
 
 } // namespace pipeline

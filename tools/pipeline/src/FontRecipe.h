@@ -33,6 +33,11 @@ struct FontRecipe {
     static bool read(Recipe& recipe, FontRecipe& font);
 };
 
+// The font file `name` (relative to one of `dirs`, or absolute), or "" when none exists.
+std::string findFontFile(const std::string& name, const std::vector<std::string>& dirs);
+// `dirs` for an error message ("no font folders" when empty).
+std::string describeFontDirs(const std::vector<std::string>& dirs);
+
 // `#rrggbb` or `#rrggbbaa`.
 bool parseColour(const std::string& text, Rgba& colour);
 // UTF-8 to code points; false on a malformed sequence.
