@@ -1,5 +1,7 @@
 #include "ui/DialogLayer.h"
 
+#include "data/GlobalSizes.h"
+
 #include "kite/ActionInterval.h"
 #include "kite/EventDispatcher.h"
 #include "kite/EventListener.h"
@@ -23,6 +25,9 @@ bool DialogLayer::initDialog(const kite::Color4B& dim, std::function<void()> onT
 }
 
 void DialogLayer::popOpen(kite::Node* root) {
+    // It grows from the middle of the screen.
+    root->setAnchorPoint(kite::Vec2::ANCHOR_MIDDLE);
+    root->setPosition(g_visibleSize.width / 2, g_visibleSize.height / 2);
     root->setScale(kClosedScale);
     addChild(root);
     root->runAction(kite::ScaleTo::create(kPopSeconds, 1.0f));

@@ -44,6 +44,7 @@ bool LoadScene::init() {
         return false;
     root->setScaleY(frontEndScale());
     addChild(root, 0, kRootTag);
+    playScreenTimeline(root, kLayoutFile); // The bar fills while the scene shows.
     m_bar = findNode(root, "nengliangtiao");
 
     m_hintNumber = hintNumberFor(kite::Random::getInstance().uniform());

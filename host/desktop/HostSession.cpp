@@ -64,7 +64,8 @@ HostSession::~HostSession() {
 
 bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error) {
     kite::FileUtils* files = kite::FileUtils::getInstance();
-    files->setAssetsRoot(findAssetsRoot(m_options));
+    // Absolute, so that names found inside assets (a font's page) resolve from anywhere.
+    files->setAssetsRoot(std::filesystem::absolute(findAssetsRoot(m_options)).string());
     if (!m_options.dataDir.empty())
         files->setWritablePath(m_options.dataDir);
 

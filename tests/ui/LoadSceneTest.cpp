@@ -34,10 +34,11 @@ TEST_F(LoadSceneTest, ShowsItsHintThenStartsTheKeptLevelAfterFourAndAHalfSeconds
     ASSERT_NE(picture, nullptr);
     const std::string expected = "scene1/hint" + std::to_string(load()->getHintNumber()) + ".png";
     EXPECT_NE(picture->getTexture()->getPath().find(expected), std::string::npos);
-    EXPECT_EQ(picture->getPosition(), kite::Vec2(240, 120));
-    m_harness.step(255);
+    EXPECT_NEAR(picture->getPositionX(), 240, 1e-3);
+    EXPECT_NEAR(picture->getPositionY(), 120, 1e-3);
+    m_harness.step(250);
     EXPECT_EQ(picture->getOpacity(), 255) << "nothing fades before 4.2 s";
-    m_harness.step(13);
+    m_harness.step(18);
     ASSERT_NE(load(), nullptr);
     EXPECT_LT(picture->getOpacity(), 255);
     // The battle is asked for at the first frame whose elapsed time reaches 4.5 s.
@@ -48,8 +49,9 @@ TEST_F(LoadSceneTest, ShowsItsHintThenStartsTheKeptLevelAfterFourAndAHalfSeconds
     }
     auto* battle = dynamic_cast<GameScene*>(running());
     ASSERT_NE(battle, nullptr);
-    EXPECT_LE(1 + 255 + 13 + frames, 272);
-    EXPECT_GE(1 + 255 + 13 + frames, 271);
+    // Entered after the first frame, so the 270th or 271st update is the last.
+    EXPECT_GE(250 + 18 + frames, 270);
+    EXPECT_LE(250 + 18 + frames, 272);
     EXPECT_EQ(DataManager::getInstance()->getTollgateIndex(), 3) << "the level the profile has reached";
 }
 

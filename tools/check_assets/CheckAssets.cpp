@@ -3,6 +3,7 @@
 // that name assets, and the children the code looks up by name), and the children each
 // screen's scene file must hold (tools/check_assets/screen_children.txt), and reports
 // each name that nothing provides. Exit status 1 when anything is missing.
+#include "kite/ArmatureDataManager.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/SceneReader.h"
@@ -142,7 +143,7 @@ void checkSourceLiterals(const fs::path& classesDir, const AssetIndex& index, Re
     static const std::regex literal(R"re("([^"\\]*)")re");
     // A name built from a literal and more ("xz" + suffix) is checked from its source instead.
     static const std::regex lookup(
-        R"re((getChildByName|findChildRecursive|seekWidgetByName|findChild|findChildAs|bindClick)\s*(<[^>]*>)?\s*\(\s*(?:[^,()]*,\s*)?"([^"]+)"\s*[,)])re");
+        R"re((getChildByName|findChildRecursive|seekWidgetByName|findNode|findNodeAs|bindClick)\s*(<[^>]*>)?\s*\(\s*(?:[^,()]*,\s*)?"([^"]+)"\s*[,)])re");
     static const std::regex givenName(R"re((setName\s*\(\s*|addChild\s*\([^;]*,\s*)"([^"]+)")re");
     std::set<std::string> namesGivenInCode;
     std::vector<std::pair<std::string, std::string>> lookups; // (file, name)
@@ -171,11 +172,15 @@ void checkSourceLiterals(const fs::path& classesDir, const AssetIndex& index, Re
 void checkSceneFiles(const fs::path& built, Report& report) {
     kite::SceneReader::CheckOptions options;
     options.assetFiles = true;
-    for (const fs::path& scene : filesUnder(built, {".csb", ".ExportJson"})) {
+    for (const fs::path& scene : filesUnder(built, {".csb"})) {
         std::string name = fs::relative(scene, built).string();
         for (const std::string& problem : kite::SceneReader::check(name, options))
             report.add(problem);
     }
+    for (const fs::path& armature : filesUnder(built, {".ExportJson"}))
+        for (const std::string& problem :
+             kite::ArmatureDataManager::check(fs::relative(armature, built).string(), true))
+            report.add(problem);
 }
 
 // The paths of names in a scene file's tree, from the root's children down
