@@ -41,19 +41,6 @@ void BossRecord::noteKill(long long frame) {
     m_killFrame = frame;
 }
 
-namespace {
-
-const char* outcomeOf(const BossRecord* record) {
-    if (HeroPlane::hasInstance() && HeroPlane::getInstance()->isDead())
-        return "hero_dead";
-    const bool bossRush = DataManager::getInstance()->getPlayMode() == kModeBoss;
-    if (record && record->getKilled() > 0 && !bossRush)
-        return "boss_killed";
-    return "running";
-}
-
-} // namespace
-
 void describeBoss(kite::RunReport& report) {
     kite::Director* director = kite::Director::peekInstance();
     auto* scene = director ? dynamic_cast<GameScene*>(director->getRunningScene()) : nullptr;
@@ -66,5 +53,4 @@ void describeBoss(kite::RunReport& report) {
     boss.set("forms_reached", record ? record->getFormsReached() : 0);
     boss.set("killed", record ? record->getKilled() : 0);
     boss.set("death_frame", record ? record->getKillFrame() : BossRecord::kNoKill);
-    report.set("outcome", outcomeOf(record));
 }

@@ -42,7 +42,6 @@ private:
 };
 
 // Adds "boss": {"spawned", "forms_reached" (of the latest boss: 0 before any, 1, 2), "killed",
-// "death_frame" (the run's frame of the latest kill, -1 before any)} and "outcome": "hero_dead"
-// (the hero's last life is gone), "boss_killed" (a campaign boss was killed: the level is won)
-// or "running", when a battle is the running scene.
+// "death_frame" (the run's frame of the latest kill, -1 before any)}, when a battle is the
+// running scene. How the battle ended is the front end's to say ("outcome").
 void describeBoss(kite::RunReport& report);

@@ -11,6 +11,7 @@
 #include "kite/ActionInterval.h"
 #include "kite/EventDispatcher.h"
 #include "kite/Random.h"
+#include "kite/Timeline.h"
 #include "kite/ui/Button.h"
 #include "kite/ui/TextBMFont.h"
 
@@ -59,6 +60,11 @@ bool CardLayer::initWithColor(const kite::Color4B& dim) {
     if (!layout)
         return false;
     addChild(layout, 0, kLayoutTag);
+    // The cards are dealt first; a card turned while it is still being dealt would fight it.
+    if (kite::ActionTimeline* deal = playScreenTimeline(layout, kLayoutFile))
+        deal->setLastFrameCallFunc([this] { m_dealt = true; });
+    else
+        m_dealt = true;
     kite::Node* panel = findNode(layout, "bg");
     for (int i = 0; i < kCards; ++i) {
         const std::string index = std::to_string(i);
@@ -79,7 +85,7 @@ bool CardLayer::initWithColor(const kite::Color4B& dim) {
 }
 
 void CardLayer::onCard(int card) {
-    if (m_chosen)
+    if (m_chosen || !m_dealt)
         return;
     m_chosen = true;
     m_chosenCard = card;

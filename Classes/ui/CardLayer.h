@@ -21,7 +21,7 @@ public:
     static CardLayer* create(const kite::Color4B& dim);
     bool initWithColor(const kite::Color4B& dim);
 
-    // Card `card` (1-6) is picked; only the first pick counts.
+    // Card `card` (1-6) is picked; only the first pick, once the cards are dealt, counts.
     void onCard(int card);
     void calculateGold();
     void changeCardCore(int card, bool chosen);
@@ -53,4 +53,5 @@ private:
     int m_chosenCard = 0;
     int m_revealCounter = 0;
     bool m_chosen = false;
+    bool m_dealt = false; // The deal's animation is over: cards may be picked.
 };

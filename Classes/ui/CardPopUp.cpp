@@ -21,6 +21,7 @@ bool CardPopUp::init(int gold) {
     if (!layout)
         return false;
     popOpen(layout);
+    playScreenTimeline(layout, kLayoutFile);
     layout->setLocalZOrder(kLayoutZ);
     layout->setTag(kLayoutTag);
     if (auto* price = findNodeAs<kite::ui::TextBMFont>(layout, "Fnt_price"))

@@ -97,7 +97,6 @@ TEST(BossFightScenarioTest, PilotReachesAndKillsTheFirstLevelsBossForMostSeeds) 
             ++kills;
             EXPECT_EQ(fight.formsReached, 2) << "seed " << seed << ": killed in its second form";
             EXPECT_TRUE(fight.gone) << "seed " << seed << ": the death runs to its end";
-            EXPECT_NE(fight.report.find("\"outcome\": \"boss_killed\""), std::string::npos) << fight.report;
         }
         EXPECT_LE(fight.called, 1) << "seed " << seed << ": one boss per level";
     }

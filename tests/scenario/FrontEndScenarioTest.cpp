@@ -27,7 +27,7 @@ protected:
 };
 
 TEST_F(FrontEndScenarioTest, ANewPlayerGoesFromTheMenuToTheFirstLevel) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NE(screen<MenuScene>(), nullptr) << "a new profile starts at the menu";
     // The intro runs about 4.5 s before the menu settles.
     int introFrames = 0;
@@ -77,7 +77,7 @@ class FrontEndModeScenarioTest : public FrontEndScenarioTest,
 TEST_P(FrontEndModeScenarioTest, TheModeButtonsOpenTheirBattleOnceEnoughLevelsAreCleared) {
     const ModeCase& c = GetParam();
     saveProfile({{"clearCount", c.clearCount}});
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     m_harness.step(280);
     tapAndStep(c.button);
     if (c.hintKind == 0) {
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(ClearCounts, FrontEndModeScenarioTest,
                          ::testing::Values(ModeCase{0, "Button_Infinite", HintLayer::kEndless},
                                            ModeCase{0, "Button_Boss", HintLayer::kBossRush},
                                            ModeCase{6, "Button_Infinite", 0}, ModeCase{6, "Button_Boss", 0}),
-    [](const ::testing::TestParamInfo<ModeCase>& info) {
-        return std::string(info.param.button) + std::to_string(info.param.clearCount);
-    });
+                         [](const ::testing::TestParamInfo<ModeCase>& info) {
+                             return std::string(info.param.button) + std::to_string(info.param.clearCount);
+                         });
 
 } // namespace

@@ -28,7 +28,7 @@ protected:
 
 TEST_F(LoadSceneTest, ShowsItsHintThenStartsTheKeptLevelAfterFourAndAHalfSeconds) {
     saveProfile({{"clearCount", 2}});
-    launch("load");
+    ASSERT_NO_FATAL_FAILURE(launch("load"));
     ASSERT_NE(load(), nullptr);
     kite::Sprite* picture = hint();
     ASSERT_NE(picture, nullptr);
@@ -56,7 +56,7 @@ TEST_F(LoadSceneTest, ShowsItsHintThenStartsTheKeptLevelAfterFourAndAHalfSeconds
 }
 
 TEST_F(LoadSceneTest, ALongFrameGoesStraightToTheBattle) {
-    launch("load");
+    ASSERT_NO_FATAL_FAILURE(launch("load"));
     ASSERT_NE(load(), nullptr);
     load()->update(6.0f);
     m_harness.step(1);

@@ -51,7 +51,7 @@ protected:
 };
 
 TEST_F(MenuSceneTest, TheFirstMenuPlaysTheIntroAndALaterOneStartsAtItsEnd) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     ASSERT_NE(menu(), nullptr);
     EXPECT_EQ(DataManager::getInstance()->getSceneID(), kSceneMenu);
     ASSERT_NE(armature(), nullptr);
@@ -77,7 +77,7 @@ TEST_F(MenuSceneTest, TheFirstMenuPlaysTheIntroAndALaterOneStartsAtItsEnd) {
 }
 
 TEST_F(MenuSceneTest, TheLightSweepCrossesOnceASecondForever) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     kite::Node* parent = kite::Node::create();
     menu()->addChild(parent);
     for (bool forward : {true, false}) {
@@ -105,7 +105,7 @@ TEST_F(MenuSceneTest, TheLightSweepCrossesOnceASecondForever) {
 }
 
 TEST_F(MenuSceneTest, SettingsUnfoldsFoldsAndUnfoldsAgainFromTheButton) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     m_harness.step(kIntroFrames);
     std::vector<kite::ui::Button*> buttons = smallButtons();
     ASSERT_EQ(buttons.size(), 3u);
@@ -138,7 +138,7 @@ class MenuMuteTest : public MenuSceneTest, public ::testing::WithParamInterface<
 
 TEST_P(MenuMuteTest, MuteDimsTheSoundButtonAndMusicFollowsBothSwitches) {
     kite::Device::setSoundEnabled(GetParam().systemSound);
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     m_harness.step(kIntroFrames);
     tapAndStep("Button_setting", 31);
     kite::ui::Button* sound = smallButtons().at(0);
@@ -152,16 +152,16 @@ TEST_P(MenuMuteTest, MuteDimsTheSoundButtonAndMusicFollowsBothSwitches) {
     EXPECT_EQ(musicCalls(), GetParam().musicCalls);
 }
 
-INSTANTIATE_TEST_SUITE_P(PlatformSound, MenuMuteTest,
-                         ::testing::Values(MuteCase{true,
-                                                    {"playBackgroundMusic sound/menu.ogg",
-                                                     "stopBackgroundMusic",
-                                                     "playBackgroundMusic sound/menu.ogg"}},
-                                           MuteCase{false, {"stopBackgroundMusic", "stopBackgroundMusic"}}),
+INSTANTIATE_TEST_SUITE_P(
+    PlatformSound, MenuMuteTest,
+    ::testing::Values(MuteCase{true,
+                               {"playBackgroundMusic sound/menu.ogg", "stopBackgroundMusic",
+                                "playBackgroundMusic sound/menu.ogg"}},
+                      MuteCase{false, {"stopBackgroundMusic", "stopBackgroundMusic"}}),
     [](const ::testing::TestParamInfo<MuteCase>& info) { return info.param.systemSound ? "On" : "Off"; });
 
 TEST_F(MenuSceneTest, RedDotsShowWhileARewardWaitsAndGoWhenItIsClaimed) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     auto dotsShown = [this] {
         int shown = 0;
         for (kite::Node* button : {menu()->getRoot()->getChildByName("Button_setting"),
@@ -198,7 +198,7 @@ class MenuModeTest : public MenuSceneTest, public ::testing::WithParamInterface<
 TEST_P(MenuModeTest, LockedModesOpenTheirHintAndOpenModesTheirBattle) {
     const ModeCase& c = GetParam();
     saveProfile({{"clearCount", c.clearCount}});
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     m_harness.step(kIntroFrames);
     EXPECT_EQ(m_ui.isShown(std::string(c.button) + "/suo"), c.locked);
     tapAndStep(c.button);
@@ -240,7 +240,7 @@ INSTANTIATE_TEST_SUITE_P(ClearCounts, MenuModeTest,
                          });
 
 TEST_F(MenuSceneTest, TheExitDialogKeepsPlayingOrSavesAndQuits) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     m_harness.step(kIntroFrames);
     tapAndStep("Button_Exit");
     ASSERT_TRUE(m_ui.find("bg/Button_back"));
@@ -258,7 +258,7 @@ TEST_F(MenuSceneTest, TheExitDialogKeepsPlayingOrSavesAndQuits) {
 }
 
 TEST_F(MenuSceneTest, TheBackKeyQuits) {
-    launch();
+    ASSERT_NO_FATAL_FAILURE(launch());
     m_ui.pressBack();
     m_harness.step(1);
     EXPECT_TRUE(kite::Director::getInstance()->isEnded());

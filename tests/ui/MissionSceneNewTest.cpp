@@ -31,7 +31,7 @@ protected:
     }
     void startAtMap(int clearCount, int currentLevel = 0) {
         saveProfile({{"clearCount", clearCount}});
-        launch("map");
+        ASSERT_NO_FATAL_FAILURE(launch("map"));
         ASSERT_NE(map(), nullptr);
         if (currentLevel > 0) {
             DataManager::getInstance()->setTollgate(currentLevel);
@@ -51,7 +51,7 @@ class MissionUnlockTest : public MissionSceneNewTest, public ::testing::WithPara
 
 TEST_P(MissionUnlockTest, LevelsUpToTheClearCountAreOpenAndTheVeilsLift) {
     const UnlockCase& c = GetParam();
-    startAtMap(c.clearCount);
+    ASSERT_NO_FATAL_FAILURE(startAtMap(c.clearCount));
     EXPECT_EQ(DataManager::getInstance()->getSceneID(), kSceneMission);
     kite::Node* veils = map()->getMap();
     EXPECT_EQ(veils->getChildByName("mimu1")->isVisible(), c.veil1);
@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(ClearCounts, MissionUnlockTest,
                          });
 
 TEST_F(MissionSceneNewTest, EntryCentresTheCurrentLevelWithinTheMapsEdges) {
-    startAtMap(11, 6);
+    ASSERT_NO_FATAL_FAILURE(startAtMap(11, 6));
     kite::Node* anchor = map()->getMap()->getChildByName("xz6");
     float expected = std::min(0.0f, std::trunc(g_visibleSize.width / 2 - anchor->getPositionX()));
     expected = std::max(expected, leftmostX());
@@ -83,7 +83,7 @@ TEST_F(MissionSceneNewTest, EntryCentresTheCurrentLevelWithinTheMapsEdges) {
 }
 
 TEST_F(MissionSceneNewTest, ALockedLevelLetsTheFingerDragTheMapAndOpenLevelsSelect) {
-    startAtMap(0);
+    ASSERT_NO_FATAL_FAILURE(startAtMap(0));
     EXPECT_EQ(mapX(), 0) << "level 1 sits in the map's left part";
     // A locked level: nothing is selected and the finger drags the map.
     kite::Vec2 locked = onScreen(2);
@@ -107,7 +107,7 @@ TEST_F(MissionSceneNewTest, ALockedLevelLetsTheFingerDragTheMapAndOpenLevelsSele
 }
 
 TEST_F(MissionSceneNewTest, SelectingAnotherOpenLevelMovesTheMarkerAndReplacesTheBoss) {
-    startAtMap(3);
+    ASSERT_NO_FATAL_FAILURE(startAtMap(3));
     kite::Node* firstBoss = map()->getBossHolder()->getChildren().at(0);
     m_harness.tap(onScreen(2));
     m_harness.step(1);
@@ -124,7 +124,7 @@ TEST_F(MissionSceneNewTest, SelectingAnotherOpenLevelMovesTheMarkerAndReplacesTh
 }
 
 TEST_F(MissionSceneNewTest, ArrowsStopAtBothEdges) {
-    startAtMap(12);
+    ASSERT_NO_FATAL_FAILURE(startAtMap(12));
     scrollTo(-100);
     tapAndStep("Button_left", 31);
     EXPECT_EQ(mapX(), 0) << "not 140";
@@ -136,7 +136,7 @@ TEST_F(MissionSceneNewTest, ArrowsStopAtBothEdges) {
 }
 
 TEST_F(MissionSceneNewTest, DragsStopAtBothEdges) {
-    startAtMap(0);
+    ASSERT_NO_FATAL_FAILURE(startAtMap(0));
     // Level 3 is locked, so a finger on it drags the map.
     scrollTo(-30);
     kite::Vec2 from = onScreen(3);
@@ -149,7 +149,7 @@ TEST_F(MissionSceneNewTest, DragsStopAtBothEdges) {
 }
 
 TEST_F(MissionSceneNewTest, BackAndTheBackKeyLeaveForTheHeroSelection) {
-    startAtMap(0);
+    ASSERT_NO_FATAL_FAILURE(startAtMap(0));
     m_ui.pressBack();
     m_harness.step(1);
     EXPECT_NE(screen<MenuScene>(), nullptr) << "the hero selection's stand-in leads back to the menu";
