@@ -2,6 +2,7 @@
 #include "ui/ScreenShowcase.h"
 
 #include "battle/GameSceneUI.h"
+#include "battle/HeroPlane.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/BattleStill.h"
@@ -40,7 +41,8 @@ void playedBattle(ModeID mode) {
     data->setPlayMode(mode);
     data->setTollgate(1);
     data->resetTollgateData();
-    data->addGold(1234);
+    for (int i = 0; i < 12; ++i)
+        data->addGold(100); // In battle-sized amounts, so that they count as this battle's.
     for (int i = 0; i < 57; ++i)
         data->addScoreType(i % 3 + 1);
     data->addKillNum(57);
@@ -109,7 +111,15 @@ const std::vector<Showcase>& showcases() {
         {"reward",
          [] {
              playedBattle(kModeStory);
-             return overStill(RewardLayer::create(), 2);
+             kite::Scene* scene = overStill(RewardLayer::create(), 2);
+             if (scene) {
+                 HeroPlane::purge();
+                 HeroPlane* hero = HeroPlane::getInstance();
+                 hero->setAttributes(DataManager::getInstance()->getHeroIndex(), true);
+                 scene->addChild(hero, 4);
+                 hero->setAllPosition(kite::Vec2(g_visibleSize.width / 2, g_visibleSize.height * 0.22f));
+             }
+             return scene;
          }},
         {"cards",
          [] {
@@ -120,8 +130,8 @@ const std::vector<Showcase>& showcases() {
          [] {
              playedBattle(kModeStory);
              CardLayer* cards = CardLayer::create(kDim);
-             if (cards)
-                 cards->onCard(2);
+             if (cards) // Once dealt.
+                 cards->scheduleOnce([cards](float) { cards->onCard(2); }, 1.0f, "pick");
              return overStill(cards, 7);
          }},
     };

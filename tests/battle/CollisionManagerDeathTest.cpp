@@ -3,6 +3,7 @@
 #include "CollisionFixture.h"
 
 #include "battle/LoseSceneFactory.h"
+#include "ui/LoseScene.h"
 
 #include "kite/Director.h"
 
@@ -88,9 +89,10 @@ TEST_F(CollisionDeathTest, TheLastLifeEndsTheTestsAndCapturesTheScreenASecondLat
     harness().step(4);
     EXPECT_EQ(harness().logs().count("Capture screen success."), 1u);
     EXPECT_NE(collision()->getCaptureTexture()->getPixelsWide(), 0);
-    // No lose scene exists yet: the battle stays in front.
-    EXPECT_EQ(createLoseScene(collision()->getCaptureTexture()), nullptr);
-    EXPECT_EQ(kite::Director::getInstance()->getRunningScene(), battle);
+    // The lose screen is pushed over the battle, on the still.
+    harness().step(1);
+    EXPECT_NE(dynamic_cast<LoseScene*>(kite::Director::getInstance()->getRunningScene()), nullptr);
+    EXPECT_NE(kite::Director::getInstance()->getRunningScene(), battle);
     harness().step(120);
     EXPECT_EQ(m_hero->getDeathCount(), 1);
     EXPECT_EQ(harness().logs().count("Capture screen success."), 1u);

@@ -2,6 +2,7 @@
 // controls, the cool-downs, each hero's bomb, the stills behind the pause and tutorial
 // scenes, the boss warning, and its place in the three battle scenes.
 #include "battle/GameSceneUI.h"
+#include "ui/PauseScene.h"
 
 #include "BattlefieldFixture.h"
 #include "battle/BossGameScene.h"
@@ -578,14 +579,15 @@ struct CaptureCase {
     bool guide;
     bool readable;
     const char* seamLine; // What the HUD logs when the scene to push is not there.
+    bool pushes;          // A screen is pushed over the battle on the still.
 };
 
 TEST_F(GameSceneUITest, PauseAndGuideCaptureLogTheOutcomeAndReachTheirScene) {
     const CaptureCase cases[] = {
-        {"pause", false, true, "no pause scene to push"},
-        {"pause, unreadable frame", false, false, nullptr},
-        {"guide", true, true, "no tutorial scene of step 6 to push"},
-        {"guide, unreadable frame", true, false, nullptr},
+        {"pause", false, true, nullptr, true},
+        {"pause, unreadable frame", false, false, nullptr, false},
+        {"guide", true, true, "no tutorial scene of step 6 to push", false},
+        {"guide, unreadable frame", true, false, nullptr, false},
     };
     for (const CaptureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -616,9 +618,15 @@ TEST_F(GameSceneUITest, PauseAndGuideCaptureLogTheOutcomeAndReachTheirScene) {
             EXPECT_EQ(hud->getCaptureTexture()->getPixelsWide(), 480);
             EXPECT_EQ(hud->getCaptureTexture()->getPixelsHigh(), 800);
         }
+        harness().step();
+        if (c.pushes) {
+            // The pause screen shows a still HUD of its own; the battle's waits hidden.
+            EXPECT_NE(dynamic_cast<PauseScene*>(kite::Director::getInstance()->getRunningScene()), nullptr);
+            EXPECT_FALSE(hud->isVisible());
+            continue;
+        }
         // Nothing was pushed, so the battle goes on with its HUD.
         EXPECT_TRUE(hud->isVisible());
-        harness().step();
         EXPECT_EQ(kite::Director::getInstance()->getRunningScene(), m_scene);
     }
 }
