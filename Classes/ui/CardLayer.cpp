@@ -25,7 +25,7 @@ constexpr float kTurnSeconds = 0.3f;
 constexpr float kPopUpDelay = 1.0f;
 constexpr float kRevealInterval = 0.5f;
 constexpr int kGuideStepUpgrade = 9;
-// Each pair of prizes sums to one of these; the pick gets the small part of the first.
+// Each pair of prizes sums to one of these.
 constexpr int kPrizeTotals[] = {502, 9998, 55000};
 
 // Fisher-Yates on the game's random stream, so a seed replays the draw.
@@ -103,10 +103,11 @@ void CardLayer::calculateGold() {
         m_gold[slot++] = part;
         m_gold[slot++] = total - part;
     }
-    const int smallest = m_gold[0];
     shuffle(m_gold);
-    auto first = std::find(m_gold.begin(), m_gold.end(), smallest);
-    std::iter_swap(first, m_gold.begin() + (m_chosenCard - 1));
+    // The pick gets the draw's smallest prize. (The small part of the first pair alone is not
+    // always that: past 251 its partner is smaller, and a draw of another pair can be too.)
+    auto smallest = std::min_element(m_gold.begin(), m_gold.end());
+    std::iter_swap(smallest, m_gold.begin() + (m_chosenCard - 1));
 }
 
 void CardLayer::changeCardCore(int card, bool chosen) {
