@@ -48,11 +48,12 @@ TEST_F(FrontEndScenarioTest, ANewPlayerGoesFromTheMenuToTheFirstLevel) {
     // Dragging on locked levels moved the map; bring level 1 back.
     m_harness.drag(levelOnScreen(3), levelOnScreen(3) + kite::Vec2(2000, 0), 4);
 
+    // Level 1 is the selected one, so a tap on it starts it, 0.5 s after the first of two taps.
     m_harness.tap(levelOnScreen(1));
     m_harness.step(1);
     m_harness.tap(levelOnScreen(1));
-    m_harness.step(29);
-    ASSERT_NE(screen<MissionSceneNew>(), nullptr) << "the second tap starts the level 0.5 s later";
+    m_harness.step(28);
+    ASSERT_NE(screen<MissionSceneNew>(), nullptr) << "nothing starts before 0.5 s";
     m_harness.step(2);
     LoadScene* load = screen<LoadScene>();
     ASSERT_NE(load, nullptr);

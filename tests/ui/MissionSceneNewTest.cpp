@@ -9,6 +9,8 @@
 #include "ui/LoadScene.h"
 #include "ui/MenuScene.h"
 
+#include "kite/RefPtr.h"
+
 #include <cmath>
 
 namespace {
@@ -108,14 +110,15 @@ TEST_F(MissionSceneNewTest, ALockedLevelLetsTheFingerDragTheMapAndOpenLevelsSele
 
 TEST_F(MissionSceneNewTest, SelectingAnotherOpenLevelMovesTheMarkerAndReplacesTheBoss) {
     ASSERT_NO_FATAL_FAILURE(startAtMap(3));
-    kite::Node* firstBoss = map()->getBossHolder()->getChildren().at(0);
+    kite::RefPtr<kite::Node> firstBoss(map()->getBossHolder()->getChildren().at(0));
     m_harness.tap(onScreen(2));
     m_harness.step(1);
     EXPECT_EQ(DataManager::getInstance()->getTollgateIndex(), 2);
     EXPECT_EQ(map()->getSelectedPosition(), 1);
     EXPECT_EQ(map()->getMarker()->getPosition(), map()->getMap()->getChildByName("xz2")->getPosition());
     ASSERT_EQ(map()->getBossHolder()->getChildrenCount(), 1u);
-    EXPECT_NE(map()->getBossHolder()->getChildren().at(0), firstBoss);
+    EXPECT_NE(map()->getBossHolder()->getChildren().at(0), firstBoss.get());
+    EXPECT_EQ(firstBoss->getParent(), nullptr) << "the first level's boss is gone";
     EXPECT_EQ(map()->getBossHolder()->getScale(), 0.65f);
     m_harness.step(40);
     EXPECT_NE(map(), nullptr) << "a first tap only selects";
