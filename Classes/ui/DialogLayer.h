@@ -10,6 +10,9 @@ class DialogLayer : public kite::LayerColor {
 public:
     static constexpr float kPopSeconds = 0.2f;
 
+    // Removes the dialog from its parent (scheduled by `closeSoon`).
+    virtual void removeSelf(float dt);
+
 protected:
     // The `create(colour)` of the layers whose set-up is `initWithColor(colour)`.
     template <class T> static T* createWithColor(const kite::Color4B& dim) {
@@ -28,7 +31,6 @@ protected:
     void popOpen(kite::Node* root);
     // Schedules `removeSelf` once, 0.2 s from now; later calls while it is pending do nothing.
     void closeSoon();
-    void removeSelf(float dt);
     bool isClosing() const { return m_closing; }
 
 private:

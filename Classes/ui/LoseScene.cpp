@@ -44,6 +44,7 @@ bool LoseScene::init(kite::Texture2D* still) {
         playScreenTimeline(banner, kBannerFile);
         banner->setPosition(g_visibleSize.width / 2, g_visibleSize.height / 2);
         addChild(banner, kBannerZ);
+        m_banner = banner;
     }
     DataManager* data = DataManager::getInstance();
     data->setBattleOutcome(BattleOutcome::kLost);
@@ -74,8 +75,10 @@ void LoseScene::back(kite::Ref* sender) {
     switch (data->getPlayMode()) {
     case kModeBoss:
     case kModeInfinite: {
-        if (kite::Node* layout = getChildByTag(kLayerTag))
-            layout->setVisible(false);
+        // The result takes the screen: the lose screen's panel and banner go.
+        for (kite::Node* part : {getChildByTag(kLayerTag), m_banner})
+            if (part)
+                part->setVisible(false);
         kite::Node* result = data->getPlayMode() == kModeBoss
                                  ? static_cast<kite::Node*>(FinishLayer::create(kResultDim))
                                  : static_cast<kite::Node*>(FinishLayerInfi::create(kResultDim));
@@ -88,7 +91,7 @@ void LoseScene::back(kite::Ref* sender) {
         data->resetWinCount();
         if (!data->writeUserFile())
             kite::log("LoseScene: the profile could not be saved");
-        leaveBattle(createHeroSelectionScene(HeroSelectionStandIn::kOnToMap), "hero selection");
+        leaveBattle(createHeroSelectionScene(), "hero selection");
         return;
     }
 }

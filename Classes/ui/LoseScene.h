@@ -20,5 +20,6 @@ public:
     static constexpr int kLayerTag = 10;
 
 private:
-    bool m_left = false; // One of the two buttons has acted.
+    bool m_left = false;            // One of the two buttons has acted.
+    kite::Node* m_banner = nullptr; // A child; owned by the scene graph.
 };

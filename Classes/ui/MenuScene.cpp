@@ -254,7 +254,7 @@ void MenuScene::showGuideMenu(float dt) {
 void MenuScene::story(kite::Ref* sender) {
     (void)sender;
     DataManager::getInstance()->setPlayMode(kModeStory);
-    replaceScene(createHeroSelectionScene(HeroSelectionStandIn::kOnToMap), "hero selection");
+    replaceScene(createHeroSelectionScene(), "hero selection");
 }
 
 void MenuScene::startMode(bool unlocked, int mode, int hintKind) {

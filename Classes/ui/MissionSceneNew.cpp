@@ -291,7 +291,7 @@ void MissionSceneNew::nextLoadScene() {
 
 void MissionSceneNew::back(kite::Ref* sender) {
     (void)sender;
-    replaceScene(createHeroSelectionScene(HeroSelectionStandIn::kBackToMenu), "hero selection");
+    replaceScene(createHeroSelectionScene(), "hero selection");
 }
 
 void MissionSceneNew::onKeyReleased(kite::EventKeyboard::KeyCode code, kite::Event* event) {

@@ -87,7 +87,7 @@ void PauseScene::back(kite::Ref* sender) {
         return;
     default:
         data->setBattleOutcome(BattleOutcome::kGivenUp);
-        leaveBattle(createHeroSelectionScene(HeroSelectionStandIn::kOnToMap), "hero selection");
+        leaveBattle(createHeroSelectionScene(), "hero selection");
         return;
     }
 }

@@ -1,7 +1,7 @@
-// The screens the menus open that are built elsewhere or later: hero selection, upgrades,
-// quests, the daily sign-in, the name dialog and the tutorial overlay. Every screen reaches them through
-// these calls only, so each joins in one place. A screen not built yet gives nullptr and
-// the caller stays where it is.
+// The screens that several others open: hero selection, upgrades, quests, the daily
+// sign-in, the name dialog and the tutorial overlay. Every screen reaches them through
+// these calls, so each joins in one place. A screen not built yet gives nullptr and the
+// caller stays where it is.
 #pragma once
 
 #include "kite/Color.h"
@@ -13,14 +13,7 @@ class Scene;
 class Texture2D;
 } // namespace kite
 
-// Which way a player passes the hero selection while it does not exist yet: on the way in
-// (from the menu) the campaign goes on as its start button would, saving the profile and
-// giving the mission map; on the way back (from the map) it gives the menu, as its back
-// button would.
-enum class HeroSelectionStandIn { kOnToMap, kBackToMenu };
-
-// The hero selection (for now, the stand-in's next screen).
-kite::Scene* createHeroSelectionScene(HeroSelectionStandIn standIn);
+kite::Scene* createHeroSelectionScene();
 kite::Scene* createUpgradeScene();
 kite::Scene* createQuestScene();
 // The daily sign-in dialog over `dim`.

@@ -15,7 +15,12 @@
 #include "ui/MenuScene.h"
 #include "ui/MissionSceneNew.h"
 #include "ui/PauseScene.h"
+#include "ui/PlaneChosenScene.h"
+#include "ui/QuestScene.h"
 #include "ui/RewardLayer.h"
+#include "ui/SignLayer.h"
+#include "ui/StrongScene.h"
+#include "ui/UserNameLayer.h"
 #include "ui/WinLayer.h"
 
 #include "kite/Scene.h"
@@ -83,10 +88,53 @@ const std::vector<Showcase>& showcases() {
          [] { return menuWith([](MenuScene* menu) { menu->addChild(HintLayer::create(kDim, 1), 10); }); }},
         {"menu:hint2",
          [] { return menuWith([](MenuScene* menu) { menu->addChild(HintLayer::create(kDim, 2), 10); }); }},
+        {"hero", [] { return PlaneChosenScene::createScene(); }},
+        {"upgrades",
+         [] {
+             DataManager::getInstance()->addGold(5000);
+             return StrongScene::createScene();
+         }},
+        {"quests",
+         [] {
+             DataManager* data = DataManager::getInstance();
+             for (int quest : {1, 3, 7})
+                 data->setQuestState(quest, 1);
+             data->getQuestReward(3);
+             return QuestScene::createScene();
+         }},
+        {"sign",
+         [] {
+             return menuWith([](MenuScene* menu) {
+                 if (kite::Layer* sign = SignLayer::create(kDim))
+                     menu->addChild(sign, 6);
+             });
+         }},
+        {"sign:day",
+         [] {
+             return menuWith([](MenuScene* menu) {
+                 if (SignLayer* sign = SignLayer::create(kDim)) {
+                     menu->addChild(sign, 6);
+                     sign->onSign(nullptr);
+                 }
+             });
+         }},
+        {"name",
+         [] {
+             playedBattle(kModeInfinite);
+             return overStill(UserNameLayer::create(kDim), 11);
+         }},
         {"pause",
          [] {
              playedBattle(kModeStory);
              return PauseScene::create(still());
+         }},
+        {"pause:countdown",
+         [] {
+             playedBattle(kModeStory);
+             PauseScene* pause = PauseScene::create(still());
+             if (pause)
+                 pause->resume(nullptr);
+             return pause;
          }},
         {"lose",
          [] {

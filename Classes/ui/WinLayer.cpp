@@ -23,9 +23,6 @@ const char* const kLayoutFile = "success1/NodeSuccess.csb";
 const kite::Color4B kCardDim(20, 20, 20, 230);
 constexpr int kGuideStepUpgrade = 9;
 
-kite::Scene* heroSelection() {
-    return createHeroSelectionScene(HeroSelectionStandIn::kOnToMap);
-}
 } // namespace
 
 WinLayer* WinLayer::create(const kite::Color4B& dim) {
@@ -126,5 +123,5 @@ void WinLayer::gotoStrong(kite::Ref* sender) {
 
 void WinLayer::goToMission(kite::Ref* sender) {
     (void)sender;
-    leaveFor(&heroSelection, "hero selection");
+    leaveFor(&createHeroSelectionScene, "hero selection");
 }

@@ -15,6 +15,7 @@
 #include "ui/MenuScene.h"
 #include "ui/MissionSceneNew.h"
 #include "ui/PauseScene.h"
+#include "ui/PlaneChosenScene.h"
 #include "ui/RewardLayer.h"
 #include "ui/WinLayer.h"
 
@@ -122,7 +123,7 @@ TEST_F(BattleEndScenarioTest, TheLastLifeLeadsToTheLoseScreenWhereTheHeroRevives
     ASSERT_NE(stepUntilRunning<LoseScene>(9000), nullptr) << "the next death shows the lose screen again";
     tapAndStep("Button_back");
     EXPECT_EQ(outcome(), BattleOutcome::kGivenUp);
-    EXPECT_NE(screen<MissionSceneNew>(), nullptr) << "the campaign goes back through the hero selection";
+    EXPECT_NE(screen<PlaneChosenScene>(), nullptr) << "the campaign goes back to the hero selection";
     EXPECT_EQ(kite::Director::getInstance()->getSceneCount(), 1u) << "the battle ended with the lose screen";
 }
 
@@ -190,7 +191,7 @@ TEST_F(BattleEndScenarioTest, LeavingFromThePauseEndsTheBattleAndTheNextOneRunsL
     const std::string first = firstBattle();
     tapAndStep("pause_button", 2);
     tapAndStep("Button_back");
-    ASSERT_NE(screen<MissionSceneNew>(), nullptr);
+    ASSERT_NE(screen<PlaneChosenScene>(), nullptr);
     EXPECT_EQ(outcome(), BattleOutcome::kGivenUp);
     EXPECT_EQ(kite::Director::getInstance()->getSceneCount(), 1u);
     EXPECT_EQ(HeroPlane::getInstance()->getParent(), nullptr) << "the battle's hero went with it";

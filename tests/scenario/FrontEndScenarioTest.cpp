@@ -9,6 +9,7 @@
 #include "ui/LoadScene.h"
 #include "ui/MenuScene.h"
 #include "ui/MissionSceneNew.h"
+#include "ui/PlaneChosenScene.h"
 
 namespace {
 
@@ -38,6 +39,8 @@ TEST_F(FrontEndScenarioTest, ANewPlayerGoesFromTheMenuToTheFirstLevel) {
     EXPECT_NEAR(introFrames, 270, 3);
 
     tapAndStep("Button_story");
+    ASSERT_NE(screen<PlaneChosenScene>(), nullptr);
+    tapAndStep("Button_start");
     ASSERT_NE(screen<MissionSceneNew>(), nullptr) << "through the hero selection to the map";
     EXPECT_EQ(DataManager::getInstance()->getPlayMode(), kModeStory);
     for (int number : {2, 5, 12}) {

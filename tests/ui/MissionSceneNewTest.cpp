@@ -8,6 +8,7 @@
 #include "ui/FrontEndFixture.h"
 #include "ui/LoadScene.h"
 #include "ui/MenuScene.h"
+#include "ui/PlaneChosenScene.h"
 
 #include "kite/RefPtr.h"
 
@@ -155,11 +156,11 @@ TEST_F(MissionSceneNewTest, BackAndTheBackKeyLeaveForTheHeroSelection) {
     ASSERT_NO_FATAL_FAILURE(startAtMap(0));
     m_ui.pressBack();
     m_harness.step(1);
-    EXPECT_NE(screen<MenuScene>(), nullptr) << "the hero selection's stand-in leads back to the menu";
-    tapAndStep("Button_story");
+    EXPECT_NE(screen<PlaneChosenScene>(), nullptr);
+    tapAndStep("Button_start");
     ASSERT_NE(map(), nullptr);
     tapAndStep("Button_back");
-    EXPECT_NE(screen<MenuScene>(), nullptr);
+    EXPECT_NE(screen<PlaneChosenScene>(), nullptr);
 }
 
 } // namespace
