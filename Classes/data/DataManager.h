@@ -314,6 +314,7 @@ private:
     int m_signMonth = 0;
     int m_signDay = 0;
     int m_signCount = 0;
+    int m_signDayNumber = 0; // `SignCalendar::dayNumber` of the last sign-in; 0 before any.
     int m_logMonth = 0;
     int m_logDay = 0;
     int m_highScore = 0;

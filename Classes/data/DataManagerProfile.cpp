@@ -37,6 +37,7 @@ std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
         {"signMonth", &DataManager::m_signMonth, 0, 0, 12},
         {"signDay", &DataManager::m_signDay, 0, 0, 31},
         {"signCount", &DataManager::m_signCount, 0, 0, kSignDays},
+        {"signDayNumber", &DataManager::m_signDayNumber, 0, 0, INT_MAX},
         {"logMonth", &DataManager::m_logMonth, 0, 0, 12},
         {"logDay", &DataManager::m_logDay, 0, 0, 31},
         {"highScore", &DataManager::m_highScore, 0, 0, INT_MAX},

@@ -31,7 +31,11 @@ bool DataManager::checkFirstSign() {
         m_logMonth = month;
         m_logDay = day;
     }
-    if (m_signMonth == month && m_signDay == day) {
+    // A clock set back to before the last sign-in does not open the day again: nothing is
+    // paid twice until the clock passes it.
+    const kite::LocalTime now = kite::Clock::getInstance().localTime();
+    const bool beforeLastSign = SignCalendar::dayNumber(now.year, now.month, now.day) < m_signDayNumber;
+    if ((m_signMonth == month && m_signDay == day) || beforeLastSign) {
         m_signState = 1;
         return false;
     }
@@ -54,6 +58,8 @@ void DataManager::sign() {
     getCurrentTime(month, day, hour);
     m_signMonth = month;
     m_signDay = day;
+    const kite::LocalTime now = kite::Clock::getInstance().localTime();
+    m_signDayNumber = SignCalendar::dayNumber(now.year, now.month, now.day);
     m_signCount = std::min(m_signCount + 1, static_cast<int>(kSignDays));
     m_signState = 1;
 

@@ -21,3 +21,13 @@ bool SignCalendar::continuesSeries(int today, int year, int signMonth, int signD
         return true;
     return signDay == lastDayOfMonth(signMonth, year);
 }
+
+int SignCalendar::dayNumber(int year, int month, int day) {
+    // The civil-from-days inverse on a March-based year, so February's length falls last.
+    year -= month <= 2 ? 1 : 0;
+    const int era = (year >= 0 ? year : year - 399) / 400;
+    const int yearOfEra = year - era * 400;
+    const int dayOfYear = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
+    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
+    return era * 146097 + dayOfEra - 719468;
+}

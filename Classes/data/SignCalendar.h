@@ -12,4 +12,6 @@ public:
     // the last sign-in must be the last day of its month (February by `year`). A `signMonth`
     // of 0 (never signed in) leaves the series as it is.
     static bool continuesSeries(int today, int year, int signMonth, int signDay);
+    // Days from 1970-01-01 to the date (year, month 1-12, day 1-31), for ordering dates.
+    static int dayNumber(int year, int month, int day);
 };

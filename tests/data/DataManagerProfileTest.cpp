@@ -6,11 +6,11 @@
 
 namespace {
 
-const char* const kProfileKeys[] = {"score",     "gold",       "bomb",         "life",     "shield",
-                                    "heroIndex", "clearCount", "killNumTotal", "winCount", "clearQuestNum",
-                                    "signMonth", "signDay",    "signCount",    "logMonth", "logDay",
-                                    "highScore", "guideIndex", "userName",     "Hero1",    "Hero2",
-                                    "Hero3",     "questStates"};
+const char* const kProfileKeys[] = {
+    "score",      "gold",          "bomb",     "life",          "shield",     "heroIndex",
+    "clearCount", "killNumTotal",  "winCount", "clearQuestNum", "signMonth",  "signDay",
+    "signCount",  "signDayNumber", "logMonth", "logDay",        "highScore",  "guideIndex",
+    "userName",   "Hero1",         "Hero2",    "Hero3",         "questStates"};
 
 } // namespace
 

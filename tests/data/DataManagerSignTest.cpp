@@ -62,6 +62,29 @@ TEST(SignCalendarTest, MonthLengths) {
     EXPECT_EQ(SignCalendar::lastDayOfMonth(13, 2024), 0);
 }
 
+TEST(SignCalendarTest, DayNumbersCountFromTheEpochAcrossLeapDays) {
+    const struct {
+        int year, month, day, number;
+    } cases[] = {
+        {1970, 1, 1, 0}, {1969, 12, 31, -1}, {2000, 3, 1, 11017}, {2024, 2, 29, 19782}, {2027, 1, 1, 20819}};
+    for (const auto& c : cases)
+        EXPECT_EQ(SignCalendar::dayNumber(c.year, c.month, c.day), c.number)
+            << c.year << "-" << c.month << "-" << c.day;
+}
+
+TEST_F(SignTest, AClockSetBackBeforeTheLastSignInOpensNoDay) {
+    DataManager* data = launch();
+    today(2024, 3, 5);
+    ASSERT_TRUE(data->checkFirstSign());
+    data->sign();
+    today(2024, 3, 4);
+    EXPECT_FALSE(data->checkFirstSign()) << "yesterday was not signed, but it lies before the last sign-in";
+    today(2023, 3, 6);
+    EXPECT_FALSE(data->checkFirstSign()) << "a year earlier, on a day after the last one";
+    today(2024, 3, 6);
+    EXPECT_TRUE(data->checkFirstSign());
+}
+
 TEST_F(SignTest, SigningRecordsTodayAndClosesItUntilTomorrow) {
     DataManager* data = launch();
     today(2023, 6, 15);
