@@ -1,6 +1,7 @@
-// The pause and tutorial scenes of the battle HUD. The tutorial's overlay is not built yet.
+// The pause and tutorial scenes of the battle HUD.
 #include "battle/HudScenes.h"
 
+#include "ui/GuideLayer.h"
 #include "ui/PauseScene.h"
 
 kite::Scene* createPauseScene(kite::Texture2D* still) {
@@ -8,9 +9,5 @@ kite::Scene* createPauseScene(kite::Texture2D* still) {
 }
 
 kite::Scene* createGuideScene(kite::Texture2D* still, int step, const kite::Vec2& target) {
-    (void)still;
-    (void)step;
-    (void)target;
-    // `GuideLayer::createScene(still, step, target)` joins here.
-    return nullptr;
+    return GuideLayer::createScene(still, step, target);
 }

@@ -1,5 +1,5 @@
 // The scenes the battle HUD pushes over the battle on a still of it: the pause screen and
-// the tutorial overlay of a battle step. Each gives nullptr while its screen is not built;
+// the tutorial overlay of a battle step. Each gives nullptr when its screen fails to build;
 // the HUD then logs it and the battle goes on.
 #pragma once
 

@@ -1,6 +1,7 @@
-// Screens joined here as they are built.
+// Each screen other screens open, in one place.
 #include "ui/ScreenSeams.h"
 
+#include "ui/GuideLayer.h"
 #include "ui/PlaneChosenScene.h"
 #include "ui/QuestScene.h"
 #include "ui/SignLayer.h"
@@ -28,9 +29,5 @@ kite::Layer* createNameLayer(const kite::Color4B& dim) {
 }
 
 kite::Layer* createGuideLayer(kite::Texture2D* background, int step, const kite::Vec2& target) {
-    (void)background;
-    (void)step;
-    (void)target;
-    // `GuideLayer::create(background, step, target)` joins here.
-    return nullptr;
+    return GuideLayer::create(background, step, target);
 }

@@ -1,7 +1,7 @@
 // The screens that several others open: hero selection, upgrades, quests, the daily
 // sign-in, the name dialog and the tutorial overlay. Every screen reaches them through
-// these calls, so each joins in one place. A screen not built yet gives nullptr and the
-// caller stays where it is.
+// these calls. A screen that fails to build gives nullptr (logged) and the caller stays
+// where it is.
 #pragma once
 
 #include "kite/Color.h"

@@ -2,6 +2,7 @@
 // controls, the cool-downs, each hero's bomb, the stills behind the pause and tutorial
 // scenes, the boss warning, and its place in the three battle scenes.
 #include "battle/GameSceneUI.h"
+#include "ui/GuideLayer.h"
 #include "ui/PauseScene.h"
 
 #include "BattlefieldFixture.h"
@@ -578,16 +579,15 @@ struct CaptureCase {
     const char* name;
     bool guide;
     bool readable;
-    const char* seamLine; // What the HUD logs when the scene to push is not there.
-    bool pushes;          // A screen is pushed over the battle on the still.
+    bool pushes; // A screen is pushed over the battle on the still.
 };
 
 TEST_F(GameSceneUITest, PauseAndGuideCaptureLogTheOutcomeAndReachTheirScene) {
     const CaptureCase cases[] = {
-        {"pause", false, true, nullptr, true},
-        {"pause, unreadable frame", false, false, nullptr, false},
-        {"guide", true, true, "no tutorial scene of step 6 to push", false},
-        {"guide, unreadable frame", true, false, nullptr, false},
+        {"pause", false, true, true},
+        {"pause, unreadable frame", false, false, false},
+        {"guide", true, true, true},
+        {"guide, unreadable frame", true, false, false},
     };
     for (const CaptureCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -610,18 +610,19 @@ TEST_F(GameSceneUITest, PauseAndGuideCaptureLogTheOutcomeAndReachTheirScene) {
         harness().step();
         EXPECT_EQ(logCount("Capture screen success."), c.readable ? 1u : 0u);
         EXPECT_EQ(logCount("Capture screen failed."), c.readable ? 0u : 1u);
-        if (c.seamLine) {
-            EXPECT_EQ(logCount(c.seamLine), 1u);
-        }
-        EXPECT_EQ(logCount("to push over the battle"), c.seamLine ? 1u : 0u);
+        EXPECT_EQ(logCount("to push over the battle"), 0u);
         if (c.readable) {
             EXPECT_EQ(hud->getCaptureTexture()->getPixelsWide(), 480);
             EXPECT_EQ(hud->getCaptureTexture()->getPixelsHigh(), 800);
         }
         harness().step();
         if (c.pushes) {
-            // The pause screen shows a still HUD of its own; the battle's waits hidden.
-            EXPECT_NE(dynamic_cast<PauseScene*>(kite::Director::getInstance()->getRunningScene()), nullptr);
+            // The screen shows a still HUD of its own; the battle's waits hidden.
+            kite::Scene* pushed = kite::Director::getInstance()->getRunningScene();
+            if (c.guide)
+                EXPECT_NE(dynamic_cast<GuideLayer*>(pushed->getChildren().at(0)), nullptr);
+            else
+                EXPECT_NE(dynamic_cast<PauseScene*>(pushed), nullptr);
             EXPECT_FALSE(hud->isVisible());
             continue;
         }
