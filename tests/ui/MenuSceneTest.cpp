@@ -12,6 +12,7 @@
 
 #include "kite/Armature.h"
 #include "kite/ClippingNode.h"
+#include "kite/RefPtr.h"
 #include "kite/Sprite.h"
 #include "kite/ui/Button.h"
 
@@ -214,6 +215,7 @@ TEST_P(MenuModeTest, LockedModesOpenTheirHintAndOpenModesTheirBattle) {
         if (auto* layer = dynamic_cast<HintLayer*>(child))
             hint = layer;
     ASSERT_NE(hint, nullptr);
+    kite::RefPtr<HintLayer> held(hint); // To see it leave.
     EXPECT_EQ(hint->getLocalZOrder(), 10);
     kite::Node* frame = hint->getChildren().at(0);
     ASSERT_GE(frame->getChildrenCount(), 1u);

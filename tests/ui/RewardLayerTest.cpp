@@ -15,11 +15,10 @@ protected:
                 return layer;
         return nullptr;
     }
-    // A hero flying at `at`, as in a battle.
+    // The showcase's hero, moved to `at`.
     HeroPlane* heroAt(const kite::Vec2& at) {
         HeroPlane* hero = HeroPlane::getInstance();
-        hero->setAttributes(1, true);
-        running()->addChild(hero, 4);
+        EXPECT_EQ(hero->getParent(), running()) << "the flight's showcase flies a hero";
         hero->setAllPosition(at);
         return hero;
     }
