@@ -14,7 +14,6 @@ namespace {
 
 const char* const kQuestStatesKey = "questStates";
 const char* const kUserNameKey = "userName";
-constexpr int kLastGuideStep = 16; // The tutorial is over.
 constexpr int kMaxQuestState = 2;
 
 } // namespace
@@ -41,7 +40,7 @@ std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
         {"logMonth", &DataManager::m_logMonth, 0, 0, 12},
         {"logDay", &DataManager::m_logDay, 0, 0, 31},
         {"highScore", &DataManager::m_highScore, 0, 0, INT_MAX},
-        {"guideIndex", &DataManager::m_guideIndex, 1, 1, kLastGuideStep},
+        {"guideIndex", &DataManager::m_guideIndex, 1, 1, kGuideDone},
     };
 }
 

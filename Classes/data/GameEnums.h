@@ -44,3 +44,7 @@ enum PlaneSize : int {
 // (also paused or in its reward flight), won (the campaign's win screen), finished (the
 // endless or boss-rush result), lost (the lose screen is up) or given up (left for a menu).
 enum class BattleOutcome : int { kNone, kRunning, kWon, kFinished, kLost, kGivenUp };
+
+// The tutorial's steps run 1 to 15; the step counter reads 16 once it is over.
+constexpr int kGuideSteps = 15;
+constexpr int kGuideDone = kGuideSteps + 1;

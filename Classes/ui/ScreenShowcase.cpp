@@ -10,6 +10,7 @@
 #include "ui/ExitLayer.h"
 #include "ui/FinishLayer.h"
 #include "ui/FinishLayerInfi.h"
+#include "ui/GuideLayer.h"
 #include "ui/HintLayer.h"
 #include "ui/LoseScene.h"
 #include "ui/MenuScene.h"
@@ -186,6 +187,69 @@ const std::vector<Showcase>& showcases() {
     return table;
 }
 
+// "guide:N": tutorial step N on the screen it opens on, as a player meets it.
+kite::Scene* guideStep(const std::string& name) {
+    const std::string prefix = "guide:";
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return nullptr;
+    char* end = nullptr;
+    const long step = std::strtol(name.c_str() + prefix.size(), &end, 10);
+    if (end == name.c_str() + prefix.size() || *end != '\0' || step < 1 || step > kGuideSteps)
+        return nullptr;
+    DataManager* data = DataManager::getInstance();
+    data->setGuideIndex(static_cast<int>(step));
+    switch (step) {
+    case 1:
+        return menuWith([](MenuScene* menu) {
+            if (kite::Layer* sign = SignLayer::create(kDim))
+                menu->addChild(sign, 6);
+        });
+    case 2:
+        return menuWith([](MenuScene* menu) { menu->showGuide(); });
+    case 3:
+    case 13:
+        return PlaneChosenScene::createScene();
+    case 4:
+    case 14:
+        return MissionSceneNew::createScene();
+    case 5:
+    case 6:
+    case 7:
+    case 8: {
+        playedBattle(kModeStory);
+        const kite::Vec2 points[] = {{g_visibleSize.width * 0.6f, g_visibleSize.height * 0.55f},
+                                     {60, 50},
+                                     {420, 50},
+                                     {g_visibleSize.width / 2, g_visibleSize.height - 123}};
+        data->setItemPt(points[step - 5]);
+        return GuideLayer::createScene(still(), static_cast<int>(step), points[step - 5]);
+    }
+    case 9: {
+        playedBattle(kModeStory);
+        WinLayer* win = WinLayer::create(kResultDim);
+        // The lesson opens once the card draw is closed.
+        if (win)
+            win->scheduleOnce(
+                [win](float) {
+                    for (kite::Node* child : win->getChildren())
+                        if (dynamic_cast<CardLayer*>(child))
+                            child->removeFromParentAndCleanup(true);
+                    win->showGuideInfo();
+                },
+                1.6f, "guide");
+        return overStill(win, 7);
+    }
+    case 10:
+    case 11:
+    case 12:
+        data->addGold(5000);
+        return StrongScene::createScene();
+    default:
+        playedBattle(kModeInfinite);
+        return overStill(UserNameLayer::create(kDim), 11);
+    }
+}
+
 // "map:N": the mission map with N levels cleared (for this run only).
 kite::Scene* mapAt(const std::string& name) {
     const std::string prefix = "map:";
@@ -204,6 +268,10 @@ kite::Scene* mapAt(const std::string& name) {
 } // namespace
 
 kite::Scene* createScreenShowcase(const std::string& name) {
+    if (kite::Scene* step = guideStep(name))
+        return step;
+    // Past the tutorial, so that no lesson covers the screen shown.
+    DataManager::getInstance()->setGuideIndex(kGuideDone);
     if (kite::Scene* map = mapAt(name))
         return map;
     for (const Showcase& showcase : showcases())
@@ -214,7 +282,7 @@ kite::Scene* createScreenShowcase(const std::string& name) {
 
 const std::vector<std::string>& screenShowcaseNames() {
     static const std::vector<std::string> names = [] {
-        std::vector<std::string> all = {"map:N"};
+        std::vector<std::string> all = {"map:N", "guide:N"};
         for (const Showcase& showcase : showcases())
             all.push_back(showcase.name);
         return all;

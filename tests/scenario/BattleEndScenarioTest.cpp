@@ -20,6 +20,7 @@
 #include "ui/WinLayer.h"
 
 #include "kite/Random.h"
+#include "kite/RefPtr.h"
 #include "kite/RunReport.h"
 
 namespace {
@@ -135,8 +136,11 @@ TEST_F(BattleEndScenarioTest, GivingUpTheEndlessRunShowsItsResultAndItsBackButto
     ASSERT_NE(result, nullptr) << "the result shows over the lose screen";
     EXPECT_EQ(outcome(), BattleOutcome::kFinished);
     EXPECT_FALSE(m_ui.isShown("Button_continue")) << "the lose screen's buttons are gone";
-    EXPECT_TRUE(DataManager::getInstance()->getUserName().empty()) << "the name dialog's seam is asked";
-    m_harness.step(70); // The result's buttons pop in.
+    EXPECT_TRUE(DataManager::getInstance()->getUserName().empty());
+    m_harness.step(70); // The result's buttons pop in; a player without a name is asked for one.
+    ASSERT_NE(m_ui.find("Button_random"), nullptr) << "the name dialog over the result";
+    tapAndStep("Button_ok");
+    EXPECT_FALSE(DataManager::getInstance()->getUserName().empty());
     tapAndStep("Button_return");
     EXPECT_NE(screen<MenuScene>(), nullptr);
     EXPECT_EQ(kite::Director::getInstance()->getSceneCount(), 1u);
@@ -189,13 +193,16 @@ TEST_F(BattleEndScenarioTest, LeavingFromThePauseEndsTheBattleAndTheNextOneRunsL
         return battleReport();
     };
     const std::string first = firstBattle();
+    kite::RefPtr<HeroPlane> battleHero(HeroPlane::getInstance());
+    kite::RefPtr<CollisionManager> battleReferee(CollisionManager::getInstance());
     tapAndStep("pause_button", 2);
     tapAndStep("Button_back");
     ASSERT_NE(screen<PlaneChosenScene>(), nullptr);
     EXPECT_EQ(outcome(), BattleOutcome::kGivenUp);
     EXPECT_EQ(kite::Director::getInstance()->getSceneCount(), 1u);
-    EXPECT_EQ(HeroPlane::getInstance()->getParent(), nullptr) << "the battle's hero went with it";
-    EXPECT_EQ(CollisionManager::getInstance()->getParent(), nullptr);
+    EXPECT_NE(HeroPlane::getInstance(), battleHero.get()) << "the battle's hero went with it";
+    EXPECT_NE(CollisionManager::getInstance(), battleReferee.get());
+    EXPECT_EQ(battleHero->getParent(), nullptr);
     EXPECT_EQ(firstBattle(), first);
 }
 

@@ -10,6 +10,7 @@
 #include "ui/GameApp.h"
 
 #include "kite/AudioEngine.h"
+#include "kite/Clock.h"
 #include "kite/Device.h"
 #include "kite/Director.h"
 #include "kite/Log.h"
@@ -48,6 +49,7 @@ protected:
         : m_harness(frontEndHarnessOptions(pixelsHigh)), m_ui(m_harness) {
         kite::setLogToStderr(false);
         kite::Device::setSoundEnabled(true);
+        kite::Clock::getInstance().setFixedTime(kToday);
         DataManager::purge();
         BulletManager::purge();
         CollisionManager::purge();
@@ -59,7 +61,11 @@ protected:
         HeroPlane::purge();
         DataManager::purge();
         kite::Device::setSoundEnabled(true);
+        kite::Clock::getInstance().clearFixedTime();
     }
+
+    // Every front-end test runs on this day (a Monday), 10 o'clock local time.
+    static constexpr kite::LocalTime kToday{2026, 6, 1, 10, 0, 0, 1, 151};
 
     // Saved values the profile starts with ("clearCount", 10).
     void saveProfile(const std::vector<std::pair<const char*, int>>& values) {
@@ -69,8 +75,11 @@ protected:
         ASSERT_TRUE(store->flush());
     }
 
-    // The game's launch, then one frame so the first scene has entered.
+    // The game's launch, then one frame so the first scene has entered. Today's sign-in is
+    // done already (the menu opens no sign-in dialog) unless a test wants it due.
     void launch(const std::string& startScene = "") {
+        if (!m_signInDue)
+            saveProfile({{"signMonth", kToday.month}, {"signDay", kToday.day}});
         m_app.setStartSceneName(startScene);
         ASSERT_TRUE(m_app.applicationDidFinishLaunching());
         m_harness.step(1);
@@ -102,4 +111,5 @@ protected:
     kite::testing::Harness m_harness;
     kite::testing::UiDriver m_ui;
     GameApp m_app;
+    bool m_signInDue = false;
 };

@@ -22,7 +22,7 @@ kite::LocalTime day(int year, int month, int dayOfMonth) {
 
 class SignLayerTest : public FrontEndTest {
 protected:
-    ~SignLayerTest() override { kite::Clock::getInstance().clearFixedTime(); }
+    SignLayerTest() { m_signInDue = true; }
     SignLayer* calendar() const {
         for (kite::Node* child : running()->getChildren())
             for (kite::Node* layer : child->getChildren())
