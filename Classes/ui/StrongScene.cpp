@@ -98,29 +98,38 @@ void StrongScene::initUI() {
     if (m_buttons[0])
         m_buttons[0]->setBright(false);
 
+    // The arrows are the map's; their sweeps take the arrow silhouettes as stencils.
     const struct {
-        const char* picture;
+        const char* normal;
+        const char* pressed;
+        const char* stencil;
         const char* light;
         kite::Vec2 at;
         bool rightSide;
         void (StrongScene::*handler)(kite::Ref*);
     } arrows[] = {
-        {"planeChosen/wangcemian.png",
+        {"mission3/zuo.png",
+         "mission3/zuo2.png",
+         "planeChosen/wangcemian.png",
          "planeChosen/wangcemian01.png",
          {40, 170},
          false,
          &StrongScene::planeLeft},
-        {"planeChosen/wangce1.png", "planeChosen/wangce2.png", {440, 170}, true, &StrongScene::planeRight},
+        {"mission3/you.png",
+         "mission3/you2.png",
+         "planeChosen/wangce1.png",
+         "planeChosen/wangce2.png",
+         {440, 170},
+         true,
+         &StrongScene::planeRight},
     };
     for (const auto& arrow : arrows) {
-        kite::ui::Button* button = kite::ui::Button::create(arrow.picture);
-        if (!arrow.rightSide)
-            button->setScaleX(-1); // The arrow picture points right.
+        kite::ui::Button* button = kite::ui::Button::create(arrow.normal, arrow.pressed);
         button->setPosition(arrow.at);
         button->addClickEventListener(
             [this, handler = arrow.handler](kite::Ref* sender) { (this->*handler)(sender); });
         root->addChild(button);
-        addFlash(arrow.picture, arrow.light, arrow.at, arrow.rightSide);
+        addFlash(arrow.stencil, arrow.light, arrow.at, arrow.rightSide);
     }
     kite::Node* backButton = bindClick(frame, "Button_back", this, &StrongScene::back);
     m_goldText = findNodeAs<kite::ui::TextBMFont>(frame, "Text_gold");

@@ -4,7 +4,9 @@
 #include "ui/GameApp.h"
 #include "ui/MenuScene.h"
 #include "ui/MissionSceneNew.h"
+#include "ui/PlaneChosenScene.h"
 
+#include "kite/Clock.h"
 #include "kite/DesktopWindow.h"
 #include "kite/Device.h"
 #include "kite/Director.h"
@@ -12,6 +14,7 @@
 #include "kite/Log.h"
 #include "kite/Renderer.h"
 #include "kite/Scene.h"
+#include "kite/UserDefault.h"
 #include "kite/testing/Harness.h"
 #include "kite/testing/UiDriver.h"
 
@@ -44,6 +47,12 @@ protected:
         ASSERT_TRUE(backend) << error;
         kite::Director::getInstance()->getRenderer()->setBackend(std::move(backend));
         kite::Device::setSoundEnabled(false);
+        // Today's sign-in done, so that the menu opens no sign-in dialog.
+        kite::Clock::getInstance().setFixedTime(kite::LocalTime{2026, 6, 1, 10, 0, 0, 1, 151});
+        kite::UserDefault* store = kite::UserDefault::getInstance();
+        store->setIntegerForKey("signMonth", 6);
+        store->setIntegerForKey("signDay", 1);
+        ASSERT_TRUE(store->flush());
         DataManager::purge();
         ASSERT_TRUE(m_app.applicationDidFinishLaunching());
         frames(1);
@@ -51,6 +60,7 @@ protected:
     void TearDown() override {
         DataManager::purge();
         kite::Device::setSoundEnabled(true);
+        kite::Clock::getInstance().clearFixedTime();
     }
 
     // What the window host does per displayed frame, with one tick each.
@@ -110,9 +120,14 @@ TEST_F(WindowMenuTest, ClicksPressButtonsAndEscapeGoesBackOnEveryScreen) {
     frames(280); // The intro.
     ASSERT_NE(screen<MenuScene>(), nullptr);
     click("Button_story");
-    ASSERT_NE(screen<MissionSceneNew>(), nullptr) << "a click on the campaign button opened the map";
+    ASSERT_NE(screen<PlaneChosenScene>(), nullptr)
+        << "a click on the campaign button opened the hero selection";
+    click("Button_start");
+    ASSERT_NE(screen<MissionSceneNew>(), nullptr);
     escape();
-    ASSERT_NE(screen<MenuScene>(), nullptr) << "Escape on the map went back";
+    ASSERT_NE(screen<PlaneChosenScene>(), nullptr) << "Escape on the map went back";
+    escape();
+    ASSERT_NE(screen<MenuScene>(), nullptr) << "and on the hero selection";
     click("Button_Exit");
     EXPECT_NE(m_ui.find("bg/Button_get"), nullptr) << "the exit dialog opened";
     frames(13);
