@@ -76,6 +76,14 @@ kite::Scene* menuWith(const std::function<void(MenuScene*)>& state) {
     return scene;
 }
 
+// The sign-in calendar over the menu: the menu opens it itself while the day is due.
+void openSignIn(MenuScene* menu) {
+    if (DataManager::getInstance()->checkFirstSign())
+        return;
+    if (kite::Layer* sign = SignLayer::create(kDim))
+        menu->addChild(sign, 6);
+}
+
 struct Showcase {
     const char* name;
     std::function<kite::Scene*()> create;
@@ -103,16 +111,11 @@ const std::vector<Showcase>& showcases() {
              data->getQuestReward(3);
              return QuestScene::createScene();
          }},
-        {"sign",
-         [] {
-             return menuWith([](MenuScene* menu) {
-                 if (kite::Layer* sign = SignLayer::create(kDim))
-                     menu->addChild(sign, 6);
-             });
-         }},
+        {"sign", [] { return menuWith(openSignIn); }},
         {"sign:day",
          [] {
              return menuWith([](MenuScene* menu) {
+                 // Signed at once: the calendar the menu opens for a due day is this one.
                  if (SignLayer* sign = SignLayer::create(kDim)) {
                      menu->addChild(sign, 6);
                      sign->onSign(nullptr);
@@ -200,10 +203,7 @@ kite::Scene* guideStep(const std::string& name) {
     data->setGuideIndex(static_cast<int>(step));
     switch (step) {
     case 1:
-        return menuWith([](MenuScene* menu) {
-            if (kite::Layer* sign = SignLayer::create(kDim))
-                menu->addChild(sign, 6);
-        });
+        return menuWith(openSignIn);
     case 2:
         return menuWith([](MenuScene* menu) { menu->showGuide(); });
     case 3:

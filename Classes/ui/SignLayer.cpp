@@ -24,7 +24,7 @@ constexpr int kDayZ = 6;
 constexpr int kGuideZ = 6;
 constexpr int kGuideStepSign = 1;
 constexpr float kGuideDelay = 0.5f;
-const kite::Vec2 kGuideTarget(418, 30);
+const kite::Vec2 kGuideTarget(418, 30); // Without a sign button to point at.
 } // namespace
 
 SignLayer* SignLayer::create(const kite::Color4B& dim) {
@@ -71,7 +71,11 @@ void SignLayer::showGuide(float dt) {
     (void)dt;
     if (DataManager::getInstance()->getGuideIndex() != kGuideStepSign)
         return;
-    if (kite::Layer* overlay = createGuideLayer(nullptr, kGuideStepSign, kGuideTarget))
+    // The lesson points at the sign button wherever the calendar's layout puts it.
+    kite::Vec2 target = kGuideTarget;
+    if (m_signButton && m_signButton->getParent())
+        target = m_signButton->getParent()->convertToWorldSpace(m_signButton->getPosition());
+    if (kite::Layer* overlay = createGuideLayer(nullptr, kGuideStepSign, target))
         addChild(overlay, kGuideZ);
 }
 
