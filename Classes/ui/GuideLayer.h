@@ -32,6 +32,8 @@ public:
     bool onTouchBegan(kite::Touch* touch, kite::Event* event);
 
     int getStep() const { return m_step; }
+    // The spotlight has closed on its target and the hint is showing.
+    bool isOpen() const { return m_clock > kOpeningSeconds; }
     const kite::Vec2& getHoleCentre() const { return m_holeCentre; }
     // The area a touch must hit, in world coordinates.
     kite::Rect getTouchArea() const;

@@ -224,9 +224,11 @@ void MenuScene::finishIntro() {
          {std::pair{"Button_story", "menu2/juqing.png"}, std::pair{"Button_Strong", "menu2/keyan.png"}})
         if (kite::Node* button = m_root->getChildByName(buttonName))
             addFlash(stencil, kLight, button->getPosition());
-    if (DataManager::getInstance()->checkFirstSign())
-        if (kite::Layer* sign = createSignLayer(kDim))
-            addChild(sign, kDialogZ);
+    kite::Layer* sign = DataManager::getInstance()->checkFirstSign() ? createSignLayer(kDim) : nullptr;
+    if (sign)
+        addChild(sign, kDialogZ);
+    else
+        showGuide(); // The campaign lesson follows the sign-in's close, or comes now without one.
     playScreenTimeline(m_root->getChildByName("ProjectNode_1"), kLogoFile, 0, true);
     unschedule(&MenuScene::updateLoading);
 }

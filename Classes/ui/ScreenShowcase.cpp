@@ -270,14 +270,16 @@ kite::Scene* mapAt(const std::string& name) {
 kite::Scene* createScreenShowcase(const std::string& name) {
     if (kite::Scene* step = guideStep(name))
         return step;
-    // Past the tutorial, so that no lesson covers the screen shown.
-    DataManager::getInstance()->setGuideIndex(kGuideDone);
-    if (kite::Scene* map = mapAt(name))
-        return map;
+    const Showcase* found = nullptr;
     for (const Showcase& showcase : showcases())
         if (name == showcase.name)
-            return showcase.create();
-    return nullptr;
+            found = &showcase;
+    const bool map = name.compare(0, 4, "map:") == 0;
+    if (!found && !map)
+        return nullptr;
+    // Past the tutorial, so that no lesson covers the screen shown.
+    DataManager::getInstance()->setGuideIndex(kGuideDone);
+    return found ? found->create() : mapAt(name);
 }
 
 const std::vector<std::string>& screenShowcaseNames() {

@@ -44,6 +44,10 @@ inline std::vector<std::string> musicCalls() {
 }
 
 class FrontEndTest : public ::testing::Test {
+public:
+    // Every front-end test runs on this day (a Monday), 10 o'clock local time.
+    static constexpr kite::LocalTime kToday{2026, 6, 1, 10, 0, 0, 1, 151};
+
 protected:
     explicit FrontEndTest(float pixelsHigh = 800)
         : m_harness(frontEndHarnessOptions(pixelsHigh)), m_ui(m_harness) {
@@ -63,9 +67,6 @@ protected:
         kite::Device::setSoundEnabled(true);
         kite::Clock::getInstance().clearFixedTime();
     }
-
-    // Every front-end test runs on this day (a Monday), 10 o'clock local time.
-    static constexpr kite::LocalTime kToday{2026, 6, 1, 10, 0, 0, 1, 151};
 
     // Saved values the profile starts with ("clearCount", 10).
     void saveProfile(const std::vector<std::pair<const char*, int>>& values) {
