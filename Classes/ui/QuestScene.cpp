@@ -35,9 +35,12 @@ constexpr int kStateOpen = 0, kStateDone = 1, kStateClaimed = 2;
 // The list window, around (W / 2, 390).
 constexpr float kWindowY = 390, kWindowBottom = -264, kWindowHeight = 550;
 // Texts of an item, as fractions of its card: title and description on the left, the reward
-// in the middle, the claim button on the right. Scaled so that the longest quests fit.
-constexpr float kTitleScale = 0.8f, kContentScale = 0.7f;
-constexpr float kTextLeft = 0.15f, kRewardLeft = 0.55f, kButtonLeft = 0.8f;
+// in the middle, the claim button on the right. A title is one line, shrunk to fit; a
+// description wraps, smaller.
+constexpr float kTitleScale = 0.8f, kContentScale = 0.62f;
+constexpr float kTextLeft = 0.15f, kRewardLeft = 0.55f, kAmountLeft = 0.62f, kButtonLeft = 0.86f;
+constexpr float kButtonHalfWidth = 52;
+constexpr float kIconHalfWidth = 18; // A 44-unit item picture at 0.8.
 
 struct Reward {
     const char* icon = nullptr;
@@ -57,13 +60,18 @@ Reward rewardOf(const QuestAttribute& quest) {
     return reward;
 }
 
+// A label anchored at its left middle. With `wrap` it breaks into lines `maxWidth` wide;
+// without, it stays one line and shrinks when it is wider.
 kite::Label* addText(kite::Node* card, const char* font, const std::string& text, float scale, float maxWidth,
-                     const kite::Vec2& at) {
+                     const kite::Vec2& at, bool wrap = false) {
     kite::Label* label = kite::Label::createWithBMFont(font, text, kite::TextHAlignment::LEFT,
-                                                       static_cast<int>(maxWidth / scale));
+                                                       wrap ? static_cast<int>(maxWidth / scale) : 0);
     if (!label)
         return nullptr;
     label->setAnchorPoint(kite::Vec2(0, 0.5f));
+    const float width = label->getContentSize().width * scale;
+    if (!wrap && maxWidth > 0 && width > maxWidth)
+        scale *= maxWidth / width;
     label->setScale(scale);
     label->setPosition(at);
     card->addChild(label);
@@ -158,10 +166,13 @@ void QuestScene::createItem(int& row, int quest, int state) {
     const bool light = state != kStateOpen;
     const char* titleFont = light ? "fonts/questTitle_b.fnt" : "fonts/questTitle_w.fnt";
     const char* contentFont = light ? "fonts/questContent_b.fnt" : "fonts/questContent_w.fnt";
-    addText(card, titleFont, record.title, kTitleScale, (kRewardLeft - kTextLeft - 0.02f) * size.width,
+    // Up to the reward icon's left edge.
+    addText(card, titleFont, record.title, kTitleScale,
+            (kRewardLeft - kTextLeft) * size.width - kIconHalfWidth - 6,
             kite::Vec2(kTextLeft * size.width, 0.7f * size.height));
-    addText(card, contentFont, record.content, kContentScale, (kButtonLeft - kTextLeft - 0.12f) * size.width,
-            kite::Vec2(kTextLeft * size.width, 0.4f * size.height));
+    const float buttonLeft = kButtonLeft * size.width - kButtonHalfWidth;
+    addText(card, contentFont, record.content, kContentScale, buttonLeft - kTextLeft * size.width - 6,
+            kite::Vec2(kTextLeft * size.width, 0.36f * size.height), true);
     const Reward reward = rewardOf(record);
     if (reward.icon) {
         if (kite::Sprite* icon = kite::Sprite::create(reward.icon)) {
@@ -169,8 +180,9 @@ void QuestScene::createItem(int& row, int quest, int state) {
             icon->setPosition(kRewardLeft * size.width, 0.7f * size.height);
             card->addChild(icon);
         }
-        addText(card, contentFont, std::to_string(reward.amount), 1.0f, 0,
-                kite::Vec2(0.62f * size.width, 0.7f * size.height));
+        addText(card, contentFont, std::to_string(reward.amount), 1.0f,
+                buttonLeft - kAmountLeft * size.width - 4,
+                kite::Vec2(kAmountLeft * size.width, 0.7f * size.height));
     }
 
     kite::ui::Button* claim =
