@@ -39,6 +39,11 @@ const GuideAttribute* recordOf(int step) {
     return nullptr;
 }
 
+// Steps 11 and 13 point at a button the frame would cover: their words stand alone.
+bool hasFrame(int step) {
+    return step != 11 && step != 13;
+}
+
 kite::Vec2 percentOfScreen(int x, int y) {
     return kite::Vec2(g_visibleSize.width * static_cast<float>(x) / 100,
                       g_visibleSize.height * static_cast<float>(y) / 100);
@@ -115,8 +120,16 @@ void GuideLayer::initGuideInfo() {
         if (kite::Sprite* hint = kite::Sprite::create("guide/hint" + std::to_string(m_step) + ".png")) {
             hint->setPosition(size.width * 0.5f, size.height * 0.4f);
             frame->addChild(hint);
+            // Without its frame a step still shows its words, on the darkened screen.
+            if (!hasFrame(m_step)) {
+                hint->retain();
+                hint->removeFromParentAndCleanup(false);
+                hint->setPosition(frame->getPosition() + kite::Vec2(0, size.height * -0.1f));
+                m_container->addChild(hint, kPartZ);
+                hint->release();
+            }
         }
-        frame->setVisible(m_step != 11 && m_step != 13);
+        frame->setVisible(hasFrame(m_step));
         m_container->addChild(frame, kPartZ);
         m_frame = frame;
     }

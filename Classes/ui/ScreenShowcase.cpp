@@ -205,7 +205,9 @@ kite::Scene* guideStep(const std::string& name) {
     case 1:
         return menuWith(openSignIn);
     case 2:
-        return menuWith([](MenuScene* menu) { menu->showGuide(); });
+        if (data->checkFirstSign())
+            data->sign(); // So that no calendar covers the menu.
+        return menuWith([](MenuScene* menu) { (void)menu; });
     case 3:
     case 13:
         return PlaneChosenScene::createScene();
@@ -217,7 +219,7 @@ kite::Scene* guideStep(const std::string& name) {
     case 7:
     case 8: {
         playedBattle(kModeStory);
-        const kite::Vec2 points[] = {{g_visibleSize.width * 0.6f, g_visibleSize.height * 0.55f},
+        const kite::Vec2 points[] = {{g_visibleSize.width * 0.6f, g_visibleSize.height * 0.3f},
                                      {60, 50},
                                      {420, 50},
                                      {g_visibleSize.width / 2, g_visibleSize.height - 123}};
