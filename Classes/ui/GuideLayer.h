@@ -34,7 +34,7 @@ public:
     int getStep() const { return m_step; }
     // The spotlight has closed on its target and the hint is showing.
     bool isOpen() const { return m_clock > kOpeningSeconds; }
-    const kite::Vec2& getHoleCentre() const { return m_holeCentre; }
+    kite::Vec2 getHoleCentre() const { return m_holeCentre; }
     // The area a touch must hit, in world coordinates.
     kite::Rect getTouchArea() const;
     kite::Node* getHole() const { return m_hole; }

@@ -124,7 +124,9 @@ private:
                 m_leaks.push_back(step);
             return;
         }
-        m_harness.tap(overlay->getHoleCentre());
+        // A copy: the overlay may be gone once the touch has begun.
+        const kite::Vec2 hole = overlay->getHoleCentre();
+        m_harness.tap(hole);
     }
 
     void tap(const std::string& control) { m_ui.tap(control); }
