@@ -65,8 +65,13 @@ kite::Scene* overStill(kite::Node* layer, int z) {
     return scene;
 }
 
-kite::Scene* menuWith(const std::function<void(MenuScene*)>& state) {
-    DataManager::getInstance()->setLoadingState(true); // Settled: the intro has played.
+// The settled menu (its intro played) in `state`; with the day's sign-in done unless
+// `signInDue`, so that no calendar covers it.
+kite::Scene* menuWith(const std::function<void(MenuScene*)>& state, bool signInDue = false) {
+    DataManager* data = DataManager::getInstance();
+    data->setLoadingState(true);
+    if (!signInDue && data->checkFirstSign())
+        data->sign();
     MenuScene* menu = MenuScene::create();
     if (!menu)
         return nullptr;
@@ -111,7 +116,8 @@ const std::vector<Showcase>& showcases() {
              data->getQuestReward(3);
              return QuestScene::createScene();
          }},
-        {"sign", [] { return menuWith(openSignIn); }},
+        {"menu:settled", [] { return menuWith([](MenuScene*) {}); }},
+        {"sign", [] { return menuWith(openSignIn, true); }},
         {"sign:day",
          [] {
              return menuWith([](MenuScene* menu) {
@@ -203,11 +209,9 @@ kite::Scene* guideStep(const std::string& name) {
     data->setGuideIndex(static_cast<int>(step));
     switch (step) {
     case 1:
-        return menuWith(openSignIn);
+        return menuWith(openSignIn, true);
     case 2:
-        if (data->checkFirstSign())
-            data->sign(); // So that no calendar covers the menu.
-        return menuWith([](MenuScene* menu) { (void)menu; });
+        return menuWith([](MenuScene*) {});
     case 3:
     case 13:
         return PlaneChosenScene::createScene();
