@@ -1,6 +1,7 @@
 #include "ui/DialogLayer.h"
 
 #include "data/GlobalSizes.h"
+#include "ui/WidgetBinding.h"
 
 #include "kite/ActionInterval.h"
 #include "kite/EventDispatcher.h"
@@ -13,14 +14,13 @@ constexpr float kClosedScale = 0.1f;
 bool DialogLayer::initDialog(const kite::Color4B& dim, std::function<void()> onTouch) {
     if (!kite::LayerColor::initWithColor(dim))
         return false;
-    auto* listener = kite::EventListenerTouchOneByOne::create();
-    listener->setSwallowTouches(true);
-    listener->onTouchBegan = [onTouch](kite::Touch*, kite::Event*) {
+    TouchHandlers handlers;
+    handlers.began = [onTouch](kite::Touch*, kite::Event*) {
         if (onTouch)
             onTouch();
         return true;
     };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, this);
+    bindTouches(this, std::move(handlers));
     return true;
 }
 

@@ -8,6 +8,7 @@
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/SceneSwitch.h"
+#include "ui/WidgetBinding.h"
 
 #include "kite/ActionInterval.h"
 #include "kite/ClippingNode.h"
@@ -89,12 +90,7 @@ bool GuideLayer::init(kite::Texture2D* background, int step, const kite::Vec2& t
     addChild(m_container, kContainerZ);
     initGuideInfo();
 
-    auto* touches = kite::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](kite::Touch* touch, kite::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    bindTouches(this, this, &GuideLayer::onTouchBegan);
     scheduleUpdate();
     return true;
 }

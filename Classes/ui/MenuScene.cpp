@@ -111,11 +111,8 @@ bool MenuScene::init() {
     showLocks();
     playMenuMusic();
 
-    auto* keys = kite::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](kite::EventKeyboard::KeyCode code, kite::Event* event) {
-        onKeyReleased(code, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    bindKeys(this,
+             [this](kite::EventKeyboard::KeyCode code, kite::Event* event) { onKeyReleased(code, event); });
     schedule(&MenuScene::updateLoading, kIntroTick);
     m_unfolded = false;
     setScreenShotPath(kite::FileUtils::getInstance()->getWritablePath().c_str());

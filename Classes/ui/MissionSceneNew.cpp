@@ -112,13 +112,7 @@ void MissionSceneNew::initUI() {
     addChild(m_bossHolder, kBossHolderZ);
     initTollgate();
 
-    auto* touches = kite::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](kite::Touch* touch, kite::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](kite::Touch* touch, kite::Event* event) { onTouchMoved(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, m_map);
+    bindTouches(m_map, this, &MissionSceneNew::onTouchBegan, &MissionSceneNew::onTouchMoved);
 
     if (!DataManager::getInstance()->getMuteState())
         kite::AudioEngine::getInstance()->playBackgroundMusic(kMusic, true);
@@ -129,11 +123,8 @@ void MissionSceneNew::initUI() {
     m_built = true;
     adjustMapPos();
 
-    auto* keys = kite::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](kite::EventKeyboard::KeyCode code, kite::Event* event) {
-        onKeyReleased(code, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    bindKeys(this,
+             [this](kite::EventKeyboard::KeyCode code, kite::Event* event) { onKeyReleased(code, event); });
 }
 
 bool MissionSceneNew::collectLevels() {

@@ -119,14 +119,8 @@ void PlaneChosenScene::initUI() {
     showHeroPlane(false, false);
     m_swiped = false;
 
-    auto* touches = kite::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](kite::Touch* touch, kite::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](kite::Touch* touch, kite::Event* event) { onTouchMoved(touch, event); };
-    touches->onTouchEnded = [this](kite::Touch* touch, kite::Event* event) { onTouchEnded(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    bindTouches(this, this, &PlaneChosenScene::onTouchBegan, &PlaneChosenScene::onTouchMoved,
+                &PlaneChosenScene::onTouchEnded);
     scheduleUpdate();
     if (!data->getMuteState())
         kite::AudioEngine::getInstance()->playBackgroundMusic("sound/menu.ogg", true);
@@ -148,11 +142,8 @@ void PlaneChosenScene::initUI() {
             addFlash(sweep.stencil, sweep.light, kite::Vec2(at.x, at.y * s), sweep.forward);
         }
 
-    auto* keys = kite::EventListenerKeyboard::create();
-    keys->onKeyReleased = [this](kite::EventKeyboard::KeyCode code, kite::Event* event) {
-        onKeyReleased(code, event);
-    };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
+    bindKeys(this,
+             [this](kite::EventKeyboard::KeyCode code, kite::Event* event) { onKeyReleased(code, event); });
 
     const int step = data->getGuideIndex();
     if (step == kGuideStepStart || step == kGuideStepStartAgain)

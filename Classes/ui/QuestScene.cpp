@@ -144,13 +144,7 @@ void QuestScene::initUI() {
                 createItem(row, static_cast<int>(quest), state);
     updateText();
 
-    auto* touches = kite::EventListenerTouchOneByOne::create();
-    touches->setSwallowTouches(true);
-    touches->onTouchBegan = [this](kite::Touch* touch, kite::Event* event) {
-        return onTouchBegan(touch, event);
-    };
-    touches->onTouchMoved = [this](kite::Touch* touch, kite::Event* event) { onTouchMoved(touch, event); };
-    getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, this);
+    bindTouches(this, this, &QuestScene::onTouchBegan, &QuestScene::onTouchMoved);
 }
 
 void QuestScene::createItem(int& row, int quest, int state) {

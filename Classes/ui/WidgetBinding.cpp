@@ -28,3 +28,18 @@ void bindEvent(kite::Node* owner, const char* eventName, std::function<void()> h
         eventName, [handler = std::move(handler)](kite::EventCustom*) { handler(); });
     owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, owner);
 }
+
+void bindKeys(kite::Node* owner, std::function<void(kite::EventKeyboard::KeyCode, kite::Event*)> onRelease) {
+    auto* keys = kite::EventListenerKeyboard::create();
+    keys->onKeyReleased = std::move(onRelease);
+    owner->getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, owner);
+}
+
+void bindTouches(kite::Node* target, TouchHandlers handlers) {
+    auto* touches = kite::EventListenerTouchOneByOne::create();
+    touches->setSwallowTouches(true);
+    touches->onTouchBegan = std::move(handlers.began);
+    touches->onTouchMoved = std::move(handlers.moved);
+    touches->onTouchEnded = std::move(handlers.ended);
+    target->getEventDispatcher()->addEventListenerWithSceneGraphPriority(touches, target);
+}

@@ -45,21 +45,6 @@ std::string utf8(const std::vector<CaptionChar>& chars) {
     return text;
 }
 
-// Straight-alpha "over", as the glyph renderer composites: `colour` at `coverage` on
-// top of `under`.
-Rgba over(Rgba under, Rgba colour, uint8_t coverage) {
-    float a = colour.a / 255.0f * coverage / 255.0f;
-    float b = under.a / 255.0f;
-    float outA = a + b * (1 - a);
-    if (outA <= 0)
-        return Rgba{};
-    auto mix = [&](uint8_t top, uint8_t bottom) {
-        return static_cast<uint8_t>(std::lround((top * a + bottom * b * (1 - a)) / outA));
-    };
-    return Rgba{mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
-                static_cast<uint8_t>(std::lround(outA * 255))};
-}
-
 // y grows downwards, as in the picture.
 struct Box {
     int left = INT_MAX;
@@ -230,7 +215,7 @@ void drawOver(Picture& layer, const Picture& glyph, int x, int y) {
             int px = x + column;
             int py = y + row;
             if (px >= 0 && py >= 0 && px < layer.width() && py < layer.height())
-                layer.set(px, py, over(layer.at(px, py), glyph.at(column, row), 255));
+                layer.set(px, py, compositeOver(layer.at(px, py), glyph.at(column, row), 255));
         }
 }
 
@@ -280,10 +265,10 @@ bool draw(Pens& pens, const std::vector<LaidLine>& lines, const std::vector<int>
         for (int x = 0; x < width; ++x) {
             Rgba pixel;
             if (pens.hasShadow)
-                pixel = over(pixel, look.shadowColour, coverage(x - look.shadowX, y - look.shadowY));
+                pixel = compositeOver(pixel, look.shadowColour, coverage(x - look.shadowX, y - look.shadowY));
             if (look.outline > 0)
-                pixel = over(pixel, look.outlineColour, coverage(x, y));
-            pixel = over(pixel, faces.at(x, y), 255);
+                pixel = compositeOver(pixel, look.outlineColour, coverage(x, y));
+            pixel = compositeOver(pixel, faces.at(x, y), 255);
             picture.set(x, y, pixel);
         }
     return true;

@@ -61,20 +61,6 @@ Coverage shifted(const Coverage& coverage, int dx, int dy) {
     return moved;
 }
 
-// Straight-alpha "over": `colour` at `coverage` on top of `under`.
-Rgba over(Rgba under, Rgba colour, uint8_t coverage) {
-    float a = colour.a / 255.0f * coverage / 255.0f;
-    float b = under.a / 255.0f;
-    float outA = a + b * (1 - a);
-    if (outA <= 0)
-        return Rgba{};
-    auto mix = [&](uint8_t top, uint8_t bottom) {
-        return static_cast<uint8_t>(std::lround((top * a + bottom * b * (1 - a)) / outA));
-    };
-    return Rgba{mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
-                static_cast<uint8_t>(std::lround(outA * 255))};
-}
-
 Rgba lerp(Rgba from, Rgba to, float t) {
     auto channel = [t](uint8_t a, uint8_t b) { return static_cast<uint8_t>(std::lround(a + (b - a) * t)); };
     return Rgba{channel(from.r, to.r), channel(from.g, to.g), channel(from.b, to.b), channel(from.a, to.a)};
@@ -217,10 +203,10 @@ bool GlyphRenderer::render(uint32_t code, Glyph& glyph, std::string& error) cons
         for (int x = left; x < right; ++x) {
             Rgba pixel;
             if (hasShadow)
-                pixel = over(pixel, recipe.shadowColour, shadow.at(x, y));
+                pixel = compositeOver(pixel, recipe.shadowColour, shadow.at(x, y));
             if (recipe.outline > 0)
-                pixel = over(pixel, recipe.outlineColour, border.at(x, y));
-            pixel = over(pixel, fillColour, fill.at(x, y));
+                pixel = compositeOver(pixel, recipe.outlineColour, border.at(x, y));
+            pixel = compositeOver(pixel, fillColour, fill.at(x, y));
             glyph.picture.set(x - left, top - y, pixel);
         }
     }

@@ -1,6 +1,8 @@
 // PNG in and out through the Debian build of stb (libstb holds the implementations).
 #include "Picture.h"
 
+#include <cmath>
+
 #include "OutputFile.h"
 
 #include <stb_image.h>
@@ -99,6 +101,19 @@ void Picture::extrude(int x, int y, int w, int h, int border) {
                 set(column, y + h - 1 + i, at(column, y + h - 1));
         }
     }
+}
+
+Rgba compositeOver(Rgba under, Rgba colour, uint8_t coverage) {
+    float a = colour.a / 255.0f * coverage / 255.0f;
+    float b = under.a / 255.0f;
+    float outA = a + b * (1 - a);
+    if (outA <= 0)
+        return Rgba{};
+    auto mix = [&](uint8_t top, uint8_t bottom) {
+        return static_cast<uint8_t>(std::lround((top * a + bottom * b * (1 - a)) / outA));
+    };
+    return Rgba{mix(colour.r, under.r), mix(colour.g, under.g), mix(colour.b, under.b),
+                static_cast<uint8_t>(std::lround(outA * 255))};
 }
 
 } // namespace pipeline

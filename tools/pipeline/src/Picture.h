@@ -55,4 +55,7 @@ private:
     std::vector<Rgba> m_pixels;
 };
 
+// Straight-alpha "over": `colour` at `coverage` (0-255) on top of `under`.
+Rgba compositeOver(Rgba under, Rgba colour, uint8_t coverage);
+
 } // namespace pipeline
