@@ -13,7 +13,8 @@
 
 namespace {
 constexpr int kToastZ = 10;
-constexpr int kTextWidth = 440;
+// The line between the plate's two diamonds: one line, shrunk to fit when longer.
+constexpr float kTextWidth = 348;
 } // namespace
 
 void showQuestToast(int quest) {
@@ -24,9 +25,11 @@ void showQuestToast(int quest) {
     plate->setPosition(g_visibleSize.width * 0.5f,
                        g_visibleSize.height - 1.5f * plate->getContentSize().height);
     std::string text = DataManager::getInstance()->getQuestToastText(quest);
-    if (kite::Label* label = kite::Label::createWithBMFont("fonts/questTitle.fnt", text,
-                                                           kite::TextHAlignment::CENTER, kTextWidth)) {
+    if (kite::Label* label = kite::Label::createWithBMFont("fonts/questTitle.fnt", text)) {
         label->setAnchorPoint(kite::Vec2::ANCHOR_MIDDLE);
+        const float width = label->getContentSize().width;
+        if (width > kTextWidth)
+            label->setScale(kTextWidth / width);
         label->setPosition(plate->getContentSize().width / 2, plate->getContentSize().height / 2);
         plate->addChild(label);
     }

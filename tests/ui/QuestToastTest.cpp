@@ -50,4 +50,30 @@ TEST(QuestToastTest, ShowsTheQuestTitleNearTheTopForALittleOverASecond) {
     DataManager::purge();
 }
 
+TEST(QuestToastTest, TheLongestQuestFitsOneLineBetweenTheDiamonds) {
+    kite::testing::HarnessOptions options;
+    options.assetsRoot = SKYRAID_BUILT_ASSETS_DIR;
+    kite::testing::Harness harness(options);
+    DataManager::purge();
+    DataManager* data = DataManager::getInstance();
+    ASSERT_TRUE(data->loadInitPara());
+    ASSERT_TRUE(data->loadConfigFiles());
+    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
+    kite::Scene* scene = kite::Scene::create();
+    harness.run(scene);
+    harness.step(1);
+    for (int quest = 1; quest <= 45; ++quest) {
+        showQuestToast(quest);
+        kite::Node* toast = scene->getChildren().back();
+        auto* label = dynamic_cast<kite::Label*>(toast->getChildren().at(0));
+        ASSERT_NE(label, nullptr);
+        const float width = label->getContentSize().width * label->getScale();
+        const float lineHeight = static_cast<float>(label->getFont()->getLineHeight());
+        EXPECT_LE(width, 348.5f) << "quest " << quest << ": clear of the plate's diamonds";
+        EXPECT_LT(label->getContentSize().height, 1.5f * lineHeight) << "quest " << quest << ": one line";
+        toast->removeFromParentAndCleanup(true);
+    }
+    DataManager::purge();
+}
+
 } // namespace
