@@ -2,6 +2,8 @@
 // with its name beneath.
 #include "ui/GalleryScene.h"
 
+#include "ui/WidgetBinding.h"
+
 #include "kite/ActionInterval.h"
 #include "kite/ClippingRectangleNode.h"
 #include "kite/Director.h"
@@ -14,8 +16,10 @@
 #include "kite/Sprite.h"
 #include "kite/SpriteFrameCache.h"
 #include "kite/Timeline.h"
+#include "kite/Touch.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -101,6 +105,35 @@ kite::Node* createCell(const std::string& entry, const kite::Size& cell) {
     return node;
 }
 
+// Another page in place of this one; past either end it wraps round.
+void turnPage(int page, int step, int pages) {
+    const int next = (page - 1 + step + pages) % pages + 1;
+    if (kite::Scene* scene = GalleryScene::createScene(next))
+        kite::Director::getInstance()->replaceScene(scene);
+}
+
+// The arrow keys, a swipe, or a click on the right or left half turn the page.
+void listenForPaging(kite::Node* owner, int page, int pages) {
+    constexpr float kSwipe = 40;
+    bindKeys(owner, [page, pages](kite::EventKeyboard::KeyCode code, kite::Event*) {
+        if (code == kite::EventKeyboard::KeyCode::KEY_RIGHT_ARROW)
+            turnPage(page, +1, pages);
+        else if (code == kite::EventKeyboard::KeyCode::KEY_LEFT_ARROW)
+            turnPage(page, -1, pages);
+    });
+    TouchHandlers handlers;
+    handlers.began = [](kite::Touch*, kite::Event*) { return true; };
+    handlers.ended = [page, pages](kite::Touch* touch, kite::Event*) {
+        const float dx = touch->getLocation().x - touch->getStartLocation().x;
+        const bool forward =
+            std::fabs(dx) > kSwipe
+                ? dx < 0 // A finger moving left brings the next page.
+                : touch->getLocation().x > kite::Director::getInstance()->getVisibleSize().width / 2;
+        turnPage(page, forward ? +1 : -1, pages);
+    };
+    bindTouches(owner, std::move(handlers));
+}
+
 } // namespace
 
 std::vector<std::string> GalleryScene::listEntries() {
@@ -147,5 +180,6 @@ kite::Scene* GalleryScene::createScene(int page) {
                           visible.height - kHeaderHeight - (slot / kColumns + 1) * cell.height);
         scene->addChild(node);
     }
+    listenForPaging(scene, page, std::max(pages, 1));
     return scene;
 }
