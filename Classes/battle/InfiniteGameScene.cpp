@@ -38,9 +38,17 @@ bool InfiniteGameScene::init() {
 
 void InfiniteGameScene::createLabelDist() {
     m_distance = 0;
+    // In the top right corner under the gold, captioned, where enemies only fly in.
+    const float right = 0.9f * g_visibleSize.width;
+    if (auto* caption = kite::ui::TextBMFont::create("DISTANCE", "fonts/menuSmall.fnt")) {
+        caption->setAnchorPoint(kite::Vec2(1.0f, 0.5f));
+        caption->setScale(0.7f);
+        caption->setPosition(right, g_visibleSize.height - kDistanceCaptionDrop);
+        addChild(caption, kDistanceLabelZ);
+    }
     m_distanceLabel = kite::ui::TextBMFont::create("0", "fonts/num.fnt");
     if (m_distanceLabel) {
-        m_distanceLabel->setPosition(0.9f * g_visibleSize.width, 0.8f * g_visibleSize.height);
+        m_distanceLabel->setPosition(right, g_visibleSize.height - kDistanceLabelDrop);
         m_distanceLabel->setScale(0.6f);
         m_distanceLabel->setAnchorPoint(kite::Vec2(1.0f, 0.5f));
         addChild(m_distanceLabel, kDistanceLabelZ);

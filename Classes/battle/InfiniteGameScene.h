@@ -9,6 +9,9 @@
 class InfiniteGameScene : public GameScene {
 public:
     static constexpr int kDistanceLabelZ = 10;
+    // Below the top of the screen: the caption, then the distance under it.
+    static constexpr float kDistanceCaptionDrop = 68;
+    static constexpr float kDistanceLabelDrop = 92;
     static constexpr float kDistancePeriod = 0.2f;
     static constexpr float kDistanceDelay = 1.0f;
 
