@@ -1,5 +1,6 @@
 // Decoding of PNG and JPEG pictures held in memory into RGBA pixels (top row first),
-// or reading only their pixel size from the header. Built on stb_image.
+// or reading only their pixel size from the header. Built on libpng and libjpeg-turbo;
+// a damaged or hostile file gives an error naming it, never a read past its bytes.
 #pragma once
 
 #include "kite/FileUtils.h"

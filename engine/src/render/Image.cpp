@@ -1,8 +1,15 @@
-// PNG encoding and decoding through stb (the Debian library's compiled copy).
+// PNG files: written through stb_image_write (the Debian library's compiled copy), read
+// back through the engine's one picture decoder so damaged files are refused safely.
 #include "kite/Image.h"
 
-#include <stb_image.h>
+#include "kite/ImageDecoder.h"
+
 #include <stb_image_write.h>
+
+#include <fstream>
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace kite {
 
@@ -31,17 +38,22 @@ bool writePNG(const std::string& path, const FrameCapture& frame, std::string* e
 }
 
 bool readPNG(const std::string& path, FrameCapture* image, std::string* error) {
-    int width = 0, height = 0, channels = 0;
-    stbi_uc* pixels = stbi_load(path.c_str(), &width, &height, &channels, 4);
-    if (!pixels) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
         if (error)
-            *error = "readPNG '" + path + "': " + stbi_failure_reason();
+            *error = "readPNG '" + path + "': cannot open the file";
         return false;
     }
-    image->width = width;
-    image->height = height;
-    image->pixels.assign(pixels, pixels + static_cast<size_t>(width) * height * 4);
-    stbi_image_free(pixels);
+    std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    FileResult<DecodedImage> decoded = ImageDecoder::decode(bytes.data(), bytes.size(), path);
+    if (!decoded.ok()) {
+        if (error)
+            *error = "readPNG: " + decoded.error;
+        return false;
+    }
+    image->width = decoded.value.width;
+    image->height = decoded.value.height;
+    image->pixels = std::move(decoded.value.pixels);
     return true;
 }
 

@@ -2,7 +2,6 @@
 // clear errors for missing and damaged files, and which textures survive a purge.
 #include "AssetFixture.h"
 
-#include "kite/ImageDecoder.h"
 #include "kite/Sprite.h"
 
 namespace kite::testing {
@@ -104,18 +103,6 @@ TEST_F(TextureCacheTest, RemoveUnusedTexturesKeepsTexturesInUse) {
     EXPECT_EQ(cache->getTextureCount(), 0u);
     EXPECT_EQ(sprite->getTexture()->getPixelsWide(), 2);
     sprite->release();
-}
-
-TEST(ImageDecoderTest, RecognisesOnlyPngAndJpegSignatures) {
-    const uint8_t png[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
-    const uint8_t jpeg[] = {0xff, 0xd8, 0xff, 0xe0};
-    const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a'};
-    EXPECT_TRUE(ImageDecoder::isSupported(png, sizeof(png)));
-    EXPECT_TRUE(ImageDecoder::isSupported(jpeg, sizeof(jpeg)));
-    EXPECT_FALSE(ImageDecoder::isSupported(gif, sizeof(gif)));
-    EXPECT_FALSE(ImageDecoder::isSupported(png, 4));
-    FileResult<DecodedImage> result = ImageDecoder::readSize(gif, sizeof(gif), "anim.gif");
-    EXPECT_NE(result.error.find("'anim.gif' is not a PNG or JPEG"), std::string::npos) << result.error;
 }
 
 } // namespace

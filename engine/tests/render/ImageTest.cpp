@@ -47,7 +47,30 @@ TEST(ImageTest, FailuresNameTheFile) {
     std::ofstream(dir.path() + "text.png") << "not a picture";
     EXPECT_FALSE(readPNG(dir.path() + "text.png", &read, &error));
     EXPECT_NE(error.find("text.png"), std::string::npos) << error;
+
+    // Damage that once made the decoder write past a table fails like any other.
+    std::ofstream(dir.path() + "huffman.png", std::ios::binary) << "\xff\xd8\xff\xc4\xff\xff\x00\xff\xff";
+    EXPECT_FALSE(readPNG(dir.path() + "huffman.png", &read, &error));
+    EXPECT_NE(error.find("huffman.png"), std::string::npos) << error;
 }
+
+#ifdef SKYRAID_BUILT_ASSETS_DIR
+// A picture the pipeline built, read and written again, reads back the same.
+TEST(ImageTest, BuiltPictureSurvivesARoundTrip) {
+    TempDir dir;
+    std::string error;
+    FrameCapture original;
+    ASSERT_TRUE(readPNG(std::string(SKYRAID_BUILT_ASSETS_DIR) + "/bullet/boss_plasma.png", &original, &error))
+        << error;
+    ASSERT_TRUE(original.isValid());
+    ASSERT_TRUE(writePNG(dir.path() + "copy.png", original, &error)) << error;
+    FrameCapture copy;
+    ASSERT_TRUE(readPNG(dir.path() + "copy.png", &copy, &error)) << error;
+    EXPECT_EQ(copy.width, original.width);
+    EXPECT_EQ(copy.height, original.height);
+    EXPECT_TRUE(copy.pixels == original.pixels);
+}
+#endif
 
 } // namespace
 } // namespace kite::testing
