@@ -74,9 +74,8 @@ bool BossPlane::init(int bossId) {
     m_secondFormReached = false;
     // No spark before the first reset.
     m_hitEffectCounter = 5;
-    DataManager* data = DataManager::getInstance();
-    // The record's HP times the level's ratio is taken in integers before the divisions.
-    m_hp = static_cast<int>((m_form.HP * data->getHPRatio()) / 100.0 * data->getHpRatioPerWave() / 100.0);
+    // The record's HP times the level's and the wave's ratios, exact and rounded once.
+    m_hp = DataManager::getInstance()->getEnemyHP(m_form.HP);
     m_maxHp = m_hp;
 
     createBossAction();
@@ -88,7 +87,7 @@ bool BossPlane::init(int bossId) {
     m_powerItemInterval = kPowerItemInterval;
     m_invulnerable = true;
     schedule(&BossPlane::removeEffect, kHitEffectPeriod);
-    data->setBossExist(true);
+    DataManager::getInstance()->setBossExist(true);
     kite::AudioEngine::getInstance()->stopBackgroundMusic();
     playMusic("sound/warning.ogg");
     return true;

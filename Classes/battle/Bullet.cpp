@@ -136,7 +136,7 @@ int Bullet::getBulletPower(EntityType type) const {
         return static_cast<int>(std::ceil(static_cast<float>(raised)));
     }
     case kEntityEnemy:
-        return static_cast<int>(power * (data->getPowerRatio() / 100.0f));
+        return data->getEnemyBulletPower(power);
     case kEntityWing:
         return power + data->getStrongValue(kStrongWing);
     default:

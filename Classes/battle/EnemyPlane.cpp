@@ -59,10 +59,8 @@ void EnemyPlane::setPlaneAttributes(int planeId, EntityType who) {
         BattleArt::getInstance().createSprite(m_attributes.image, BattleArt::planeArt(m_attributes.type));
     m_plane->setPosition(kParkedX, kParkedY);
     addChild(m_plane.get(), kImageZ);
-    // The record's HP times the level's ratio is taken in integers before the divisions.
-    DataManager* data = DataManager::getInstance();
-    m_hp =
-        static_cast<int>((m_attributes.HP * data->getHPRatio()) / 100.0 * data->getHpRatioPerWave() / 100.0);
+    // The record's HP times the level's and the wave's ratios, exact and rounded once.
+    m_hp = DataManager::getInstance()->getEnemyHP(m_attributes.HP);
     if (known)
         BulletManager::getInstance()->create(this, planeId, who, false, 0);
 }

@@ -69,6 +69,52 @@ void ConfigRecordReader::report(ConfigReadStatus status, int recordNumber, const
     m_report.errors.push_back(line);
 }
 
+void ConfigRecordReader::checkLimits(const rapidjson::Value& record, int recordNumber, const char* key,
+                                     ConfigFieldKind kind, const ConfigLimits& limits) {
+    std::string where = m_fileName + ": ";
+    if (recordNumber > 0)
+        where += "record " + std::to_string(recordNumber) + ": ";
+    where += std::string("key \"") + key + "\" ";
+    std::vector<std::string> problems;
+    auto range = [&limits]() {
+        return ", outside " + std::to_string(limits.minValue) + " to " + std::to_string(limits.maxValue);
+    };
+    if (kind == ConfigFieldKind::Int || kind == ConfigFieldKind::ScaledInt) {
+        int value = 0;
+        if (readInt(record, key, value) == ConfigReadStatus::Ok &&
+            (value < limits.minValue || value > limits.maxValue))
+            problems.push_back("holds " + std::to_string(value) + range());
+    } else if (kind == ConfigFieldKind::IntList) {
+        std::vector<int> values;
+        if (readIntList(record, key, values) == ConfigReadStatus::Ok) {
+            const int count = static_cast<int>(values.size());
+            if (count < limits.minCount || count > limits.maxCount)
+                problems.push_back("holds " + std::to_string(count) + " values, " +
+                                   std::to_string(limits.minCount) + " to " +
+                                   std::to_string(limits.maxCount) + " expected");
+            std::vector<int> other;
+            if (limits.parallelKey &&
+                readIntList(record, limits.parallelKey, other) == ConfigReadStatus::Ok &&
+                other.size() != values.size())
+                problems.push_back("holds " + std::to_string(count) + " values, one per value of \"" +
+                                   limits.parallelKey + "\" (" + std::to_string(other.size()) + ") expected");
+            for (size_t i = 0; i < values.size(); ++i) {
+                // One line for the first bad element is enough to find the record.
+                if (values[i] < limits.minValue || values[i] > limits.maxValue) {
+                    problems.push_back("holds " + std::to_string(values[i]) + " at position " +
+                                       std::to_string(i + 1) + range());
+                    break;
+                }
+            }
+        }
+    }
+    for (const std::string& problem : problems) {
+        std::string line = where + problem;
+        kite::log("%s", line.c_str());
+        m_report.errors.push_back(line);
+    }
+}
+
 ConfigReadStatus ConfigRecordReader::readInt(const rapidjson::Value& record, const char* key, int& out) {
     auto it = record.FindMember(key);
     if (it == record.MemberEnd())

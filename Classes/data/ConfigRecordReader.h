@@ -34,6 +34,10 @@ public:
     // Reports the outcome of reading one key; record number 0 names no record (top-level keys).
     void report(ConfigReadStatus status, int recordNumber, const char* key, ConfigFieldKind kind,
                 bool isGate);
+    // Reports every way the key `key` of a record breaks `limits`, each as an error. Reads the
+    // values from the JSON, so that scaled keys are checked as written.
+    void checkLimits(const rapidjson::Value& record, int recordNumber, const char* key, ConfigFieldKind kind,
+                     const ConfigLimits& limits);
     // For files of one object, whose gate key decides whether anything is used at all: a failed
     // gate key is then an error rather than a skipped record.
     void setGateFailureIsError(bool isError) { m_gateFailureIsError = isError; }
@@ -111,6 +115,8 @@ bool ConfigRecordReader::read(const rapidjson::Value& record, int recordNumber,
         if (isGate)
             gateRead = status == ConfigReadStatus::Ok;
         report(status, recordNumber, fields[i].key, fields[i].kind, isGate);
+        if (status == ConfigReadStatus::Ok && fields[i].limits.any())
+            checkLimits(record, recordNumber, fields[i].key, fields[i].kind, fields[i].limits);
     }
     return gateRead;
 }

@@ -8,6 +8,7 @@
 #include "data/ConfigLoadReport.h"
 #include "data/ConfigTables.h"
 #include "data/GameEnums.h"
+#include "data/SafeInt.h"
 
 #include "kite/Vec2.h"
 
@@ -98,7 +99,7 @@ public:
     void addBomb(int amount);
     void subBomb(int n);
     int getBomb() const { return m_bomb; }
-    void addShield(int n) { m_shield += n; }
+    void addShield(int n) { m_shield = SafeInt::add(m_shield, n); }
     void subShield(int n);
     int getShield() const { return m_shield; }
     void resetShieldHP();
@@ -118,7 +119,7 @@ public:
     void addKillNum(int n);
     int getKillNum() const { return m_killNum; }
     int getKillNumTotal() const { return m_killNumTotal; }
-    void addEnemyNum(int n) { m_enemyNum += n; }
+    void addEnemyNum(int n) { m_enemyNum = SafeInt::add(m_enemyNum, n); }
     void resetEnemyNum() { m_enemyNum = 0; }
     int getEnemyNum() const { return m_enemyNum; }
     // Small crystals a kill drops: `gold` raised by the gold upgrade, rounded up.
@@ -130,7 +131,8 @@ public:
     int getStrongNum(StrongID id, int level) const;
     int getStrongValue(StrongID id) const;
     int getStrongGold(int level) const;
-    // Buys `level` (the current level + 1) of `id`; false and no change without the gold.
+    // Buys `level` of `id`, which must be the current level + 1; false and no change for any
+    // other level, at the top, or without the gold.
     bool strongLevel(StrongID id, int level);
     int getBombPower() const;
     int getCrazyTime() const;
@@ -143,6 +145,11 @@ public:
     Tollgate getTollgate() const { return m_currentTollgate; }
     int getHPRatio() const { return m_currentTollgate.hp_ratio; }
     int getPowerRatio() const { return m_currentTollgate.power_ratio; }
+    // Hit points `hp` of a plane raised by the level's and the wave's ratios, exact and rounded
+    // down: hp x level % x wave %.
+    int getEnemyHP(int hp) const;
+    // An enemy bullet's `power` times the level's power ratio, exact and rounded down.
+    int getEnemyBulletPower(int power) const;
     void addClearCount(int n);
     int getClearCount() const { return m_clearCount; }
     bool isInfiniteEnable() const { return m_clearCount >= m_para.infinite_mode; }
@@ -154,7 +161,7 @@ public:
     void setPlayMode(ModeID mode) { m_playMode = mode; }
     ModeID getPlayMode() const { return m_playMode; }
     void setWaveCount(int count) { m_waveCount = count; }
-    void addWaveCount(int n) { m_waveCount += n; }
+    void addWaveCount(int n) { m_waveCount = SafeInt::add(m_waveCount, n); }
     int getWaveCount() const { return m_waveCount; }
     int getHpRatioPerWave() const;
     int getScoreRatioPerWave() const;
@@ -172,7 +179,7 @@ public:
     void changeHurtState() { m_hurtState = true; }
     void resetHurtState() { m_hurtState = false; }
     bool getHurtState() const { return m_hurtState; }
-    void addWinCount() { ++m_winCount; }
+    void addWinCount() { m_winCount = SafeInt::add(m_winCount, 1); }
     void resetWinCount() { m_winCount = 0; }
     int getWinCount() const { return m_winCount; }
     void addBombUse(int n);
@@ -209,7 +216,8 @@ public:
 
     // ---- Quests ---------------------------------------------------------------------------
     // Records the completion of quest 1-45 (`state` 1), completes quest 45 when enough
-    // quests are done, shows the toast and saves.
+    // quests are done, shows the toast and saves. Nothing changes for a quest that is not
+    // open or for any other state: a state never goes back and a completion counts once.
     void setQuestState(int quest, int state);
     // 0 open, 1 done and unclaimed, 2 claimed; 0 for a number outside 1-45.
     int getQuestState(int quest) const;
@@ -236,7 +244,8 @@ public:
     bool checkFirstSign();
     // The length of the series to show, 0-7 (broken series read as 0).
     int getSignCount();
-    // Signs in today and pays the day's reward (doubled), then saves.
+    // Signs in today and pays the day's reward (doubled), then saves; nothing when today (or a
+    // later day, the clock having gone back) is signed already.
     void sign();
     int getSignState() const { return m_signState; }
     void getCurrentTime(int& month, int& day, int& hour) const;
@@ -288,6 +297,9 @@ private:
     void checkScoreQuests();
     void checkGoldQuests();
     void checkKillQuests();
+
+    // Sign-in helpers (DataManagerSign.cpp).
+    bool isSignedToday() const;
 
     static std::unique_ptr<DataManager> m_shareDataManager;
 

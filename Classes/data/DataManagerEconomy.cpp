@@ -3,10 +3,9 @@
 #include "data/DataManager.h"
 
 #include "data/GlobalSizes.h"
+#include "data/SafeInt.h"
 
 #include "kite/Log.h"
-
-#include <cmath>
 
 namespace {
 
@@ -23,68 +22,63 @@ constexpr int kQuestLifeStock = 29;
 constexpr int kQuestBombsInBattle = 30;
 constexpr int kQuestRevivesInBattle = 31;
 
-// ceil(float(base x factor)), the rounding of every percent bonus on gold and score.
-int roundUp(double product) {
-    return static_cast<int>(std::ceil(static_cast<float>(product)));
-}
-
 } // namespace
 
 // ---- Stock and score --------------------------------------------------------------------
 
 void DataManager::addGold(int amount) {
-    m_gold += amount;
+    m_gold = SafeInt::add(m_gold, amount);
     if (amount < kBattleGoldLimit)
-        m_goldPerT += amount;
+        m_goldPerT = SafeInt::add(m_goldPerT, amount);
     checkGoldQuests();
 }
 
 void DataManager::addBomb(int amount) {
     if (amount == kTutorialGiftBomb) {
-        m_bomb += 1;
+        m_bomb = SafeInt::add(m_bomb, 1);
         return;
     }
-    m_bomb += amount;
+    m_bomb = SafeInt::add(m_bomb, amount);
     if (const QuestAttribute* q = quest(kQuestBombStock))
         completeIf(kQuestBombStock, m_bomb >= q->index1);
     checkFirstAction(kQuestFirstBombGain);
 }
 
 void DataManager::subBomb(int n) {
-    m_bomb -= n;
+    m_bomb = SafeInt::add(m_bomb, -static_cast<int64_t>(n));
     addBombUse(n);
     checkFirstAction(kQuestFirstBombUse);
 }
 
 void DataManager::addBombUse(int n) {
-    m_bombUse += n;
+    m_bombUse = SafeInt::add(m_bombUse, n);
     if (const QuestAttribute* q = quest(kQuestBombsInBattle))
         completeIf(kQuestBombsInBattle, m_bombUse >= q->index1);
 }
 
 void DataManager::addRebornUse(int n) {
-    m_rebornUse += n;
+    m_rebornUse = SafeInt::add(m_rebornUse, n);
     if (const QuestAttribute* q = quest(kQuestRevivesInBattle))
         completeIf(kQuestRevivesInBattle, m_rebornUse > q->index1);
 }
 
 void DataManager::subShield(int n) {
-    m_shield -= n;
+    m_shield = SafeInt::add(m_shield, -static_cast<int64_t>(n));
     resetShieldHP();
 }
 
 void DataManager::resetShieldHP() {
     const HeroAttributes* hero = selectedHero();
-    m_shieldHP = (hero ? hero->shield_base : 0) + getStrongValue(kStrongShield);
+    m_shieldHP = SafeInt::add(hero ? hero->shield_base : 0, getStrongValue(kStrongShield));
 }
 
 bool DataManager::subShieldHP(int damage) {
-    m_shieldHP -= damage;
+    m_shieldHP = SafeInt::add(m_shieldHP, -static_cast<int64_t>(damage));
     return m_shieldHP < 1;
 }
 
 void DataManager::addLife(int n) {
-    m_life += n;
+    m_life = SafeInt::add(m_life, n);
     if (const QuestAttribute* q = quest(kQuestLifeStock))
         completeIf(kQuestLifeStock, m_life >= q->index1);
     checkFirstAction(kQuestFirstLifeGain);
@@ -98,17 +92,18 @@ bool DataManager::subLife(int n) {
 }
 
 void DataManager::addScoreType(int kind) {
-    float ratio = static_cast<float>(getScoreRatioPerWave() / 100.0);
+    // The wave ratio is a percent: the product is rounded up in integers.
+    const int ratio = getScoreRatioPerWave();
     int points = 0;
     switch (kind) {
     case kPlaneSmall:
-        points = static_cast<int>(std::ceil(static_cast<float>(m_para.small_score) * ratio));
+        points = SafeInt::percentCeil(m_para.small_score, ratio);
         break;
     case kPlaneMiddle:
-        points = static_cast<int>(std::ceil(static_cast<float>(m_para.middle_score) * ratio));
+        points = SafeInt::percentCeil(m_para.middle_score, ratio);
         break;
     case kPlaneLarge:
-        points = static_cast<int>(std::ceil(static_cast<float>(m_para.large_score) * ratio));
+        points = SafeInt::percentCeil(m_para.large_score, ratio);
         break;
     case 5: // A gold crystal collected: no wave ratio.
         points = m_para.gold_score;
@@ -116,19 +111,19 @@ void DataManager::addScoreType(int kind) {
     default:
         break;
     }
-    m_score += points;
-    m_scorePerT += points;
+    m_score = SafeInt::add(m_score, points);
+    m_scorePerT = SafeInt::add(m_scorePerT, points);
     checkScoreQuests();
 }
 
 void DataManager::addKillNum(int n) {
-    m_killNum += n;
-    m_killNumTotal += n;
+    m_killNum = SafeInt::add(m_killNum, n);
+    m_killNumTotal = SafeInt::add(m_killNumTotal, n);
     checkKillQuests();
 }
 
 int DataManager::getKillGold(int gold) const {
-    return roundUp(gold * ((getStrongValue(kStrongGold) + 100) / 100.0));
+    return SafeInt::percentCeil(gold, static_cast<int64_t>(getStrongValue(kStrongGold)) + 100);
 }
 
 int DataManager::getKillGold(PlaneSize size) const {
@@ -199,15 +194,14 @@ int DataManager::getStrongGold(int level) const {
 
 bool DataManager::strongLevel(StrongID id, int level) {
     HeroAttributes* hero = selectedHero();
-    if (!hero || !strongTable(id) || level < 1 || level > kStrongMaxLevel || m_gold < getStrongGold(level))
+    // Only the next level is for sale: a stale or repeated tap must not skip or rebuy one.
+    if (!hero || !strongTable(id) || level != getStrongLevel(id) + 1 || level > kStrongMaxLevel ||
+        m_gold < getStrongGold(level))
         return false;
     if (hero->strongLevels.size() < static_cast<size_t>(kStrongKindCount))
         hero->strongLevels.resize(static_cast<size_t>(kStrongKindCount), 0);
-    int& current = hero->strongLevels[static_cast<size_t>(id)];
-    if (current >= kStrongMaxLevel)
-        return false;
     m_gold -= getStrongGold(level);
-    current += 1;
+    hero->strongLevels[static_cast<size_t>(id)] = level;
     checkFirstAction(kQuestFirstUpgrade);
     checkStrongUp(id);
     checkAllStrongUp();
@@ -218,7 +212,7 @@ bool DataManager::strongLevel(StrongID id, int level) {
 int DataManager::getBombPower() const {
     const HeroAttributes* hero = selectedHero();
     int base = hero ? hero->bomb_base : 0;
-    return static_cast<int>(base * (getStrongValue(kStrongBomb) / 100.0 + 1));
+    return SafeInt::percentFloor(base, static_cast<int64_t>(getStrongValue(kStrongBomb)) + 100);
 }
 
 int DataManager::getCrazyTime() const {
@@ -248,8 +242,8 @@ void DataManager::nextTollgate() {
 }
 
 void DataManager::addClearCount(int n) {
-    if (m_clearCount + n <= static_cast<int>(g_tollgate.size()))
-        m_clearCount += n;
+    if (static_cast<int64_t>(m_clearCount) + n <= static_cast<int64_t>(g_tollgate.size()))
+        m_clearCount = SafeInt::add(m_clearCount, n);
 }
 
 void DataManager::setHeroIndex(int index) {
@@ -261,11 +255,19 @@ void DataManager::setHeroIndex(int index) {
 }
 
 int DataManager::getHpRatioPerWave() const {
-    return m_waveCount == 0 ? 100 : m_para.hp_ratio_wave * m_waveCount;
+    return m_waveCount == 0 ? 100 : SafeInt::multiply(m_para.hp_ratio_wave, m_waveCount);
 }
 
 int DataManager::getScoreRatioPerWave() const {
-    return m_waveCount == 0 ? 100 : m_para.score_ratio_wave * m_waveCount;
+    return m_waveCount == 0 ? 100 : SafeInt::multiply(m_para.score_ratio_wave, m_waveCount);
+}
+
+int DataManager::getEnemyHP(int hp) const {
+    return SafeInt::percentOfPercentFloor(hp, getHPRatio(), getHpRatioPerWave());
+}
+
+int DataManager::getEnemyBulletPower(int power) const {
+    return SafeInt::percentFloor(power, getPowerRatio());
 }
 
 int DataManager::getHighScore() {

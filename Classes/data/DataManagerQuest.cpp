@@ -3,6 +3,7 @@
 #include "data/DataManager.h"
 
 #include "data/GlobalSizes.h"
+#include "data/SafeInt.h"
 
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
@@ -73,13 +74,21 @@ void DataManager::setQuestState(int quest, int state) {
         kite::log("DataManager: quest %d does not exist", quest);
         return;
     }
-    m_questStates[static_cast<size_t>(quest - 1)] = state;
-    m_questClearCount += 1;
+    // A state only moves forward and a completion counts once, whoever calls: done (1) is only
+    // recorded on an open quest, and claimed (2) is reached through the reward alone, so that
+    // the reward is paid exactly once.
+    if (state != kStateDone || getQuestState(quest) != kStateOpen) {
+        kite::log("DataManager: quest %d stays in state %d (asked for %d)", quest, getQuestState(quest),
+                  state);
+        return;
+    }
+    m_questStates[static_cast<size_t>(quest - 1)] = kStateDone;
+    m_questClearCount = SafeInt::add(m_questClearCount, 1);
     // Quest 45 counts completions; it is recorded here, without a toast of its own.
     const QuestAttribute* counter = this->quest(kQuestOfQuests);
     if (counter && isQuestOpen(kQuestOfQuests) && m_questClearCount >= counter->index1) {
         m_questStates[static_cast<size_t>(kQuestOfQuests - 1)] = kStateDone;
-        m_questClearCount += 1;
+        m_questClearCount = SafeInt::add(m_questClearCount, 1);
     }
     showQuestClear(quest);
     writeUserFile();
@@ -91,10 +100,10 @@ void DataManager::getQuestReward(int quest) {
         return;
     m_questStates[static_cast<size_t>(quest - 1)] = kStateClaimed;
     // Paid directly: no quest checks run and the battle's gold counter stays as it is.
-    m_gold += record->gold;
-    m_shield += record->shield;
-    m_bomb += record->bomb;
-    m_life += record->life;
+    m_gold = SafeInt::add(m_gold, record->gold);
+    m_shield = SafeInt::add(m_shield, record->shield);
+    m_bomb = SafeInt::add(m_bomb, record->bomb);
+    m_life = SafeInt::add(m_life, record->life);
     writeUserFile();
 }
 

@@ -24,6 +24,14 @@ void DataManager::getCurrentTime(int& month, int& day, int& hour) const {
     hour = now.hour;
 }
 
+bool DataManager::isSignedToday() const {
+    // A clock set back to before the last sign-in does not open the day again: nothing is
+    // paid twice until the clock passes it.
+    const kite::LocalTime now = kite::Clock::getInstance().localTime();
+    const bool beforeLastSign = SignCalendar::dayNumber(now.year, now.month, now.day) < m_signDayNumber;
+    return (m_signMonth == now.month && m_signDay == now.day) || beforeLastSign;
+}
+
 bool DataManager::checkFirstSign() {
     int month = 0, day = 0, hour = 0;
     getCurrentTime(month, day, hour);
@@ -31,11 +39,7 @@ bool DataManager::checkFirstSign() {
         m_logMonth = month;
         m_logDay = day;
     }
-    // A clock set back to before the last sign-in does not open the day again: nothing is
-    // paid twice until the clock passes it.
-    const kite::LocalTime now = kite::Clock::getInstance().localTime();
-    const bool beforeLastSign = SignCalendar::dayNumber(now.year, now.month, now.day) < m_signDayNumber;
-    if ((m_signMonth == month && m_signDay == day) || beforeLastSign) {
+    if (isSignedToday()) {
         m_signState = 1;
         return false;
     }
@@ -54,6 +58,12 @@ int DataManager::getSignCount() {
 }
 
 void DataManager::sign() {
+    // Whoever calls, a day pays once: a second call on the same day changes nothing.
+    if (isSignedToday()) {
+        kite::log("DataManager: today is signed already; nothing is paid");
+        m_signState = 1;
+        return;
+    }
     int month = 0, day = 0, hour = 0;
     getCurrentTime(month, day, hour);
     m_signMonth = month;

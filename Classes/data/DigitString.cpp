@@ -14,7 +14,7 @@ DigitStringRead DigitString::parse(const std::string& text, int count, int maxVa
         int digit = c - '0';
         if (digit > maxValue) {
             read.damaged = true;
-            digit = maxValue;
+            continue;
         }
         read.values[i] = digit;
     }

@@ -11,8 +11,9 @@ struct DigitStringRead {
 
 class DigitString {
 public:
-    // Reads `count` digits. A missing place or a non-digit reads as 0, a digit above `maxValue`
-    // as `maxValue`; nothing past the end of `text` is read and extra characters are ignored.
+    // Reads `count` digits. A missing place, a non-digit and a digit above `maxValue` read as 0
+    // (the first-start value: a damaged quest state must not read as "claimed", nor an upgrade
+    // as bought); nothing past the end of `text` is read and extra characters are ignored.
     static DigitStringRead parse(const std::string& text, int count, int maxValue);
     // The decimal text of each element in order.
     static std::string format(const std::vector<int>& values);

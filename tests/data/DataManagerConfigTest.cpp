@@ -301,3 +301,83 @@ TEST_F(ConfigLoaderTest, SecondLoadReplacesTheTables) {
     ASSERT_TRUE(data->loadConfigFiles());
     EXPECT_EQ(g_bulletAttributes.size(), bullets);
 }
+
+struct BadContentCase {
+    const char* name;
+    const char* fileName;
+    const char* rootKey;
+    DataManager::RecordReader reader;
+    const char* record;
+    const char* error;
+};
+
+class BadContentTest : public ConfigLoaderTest, public ::testing::WithParamInterface<BadContentCase> {};
+
+TEST_P(BadContentTest, IsRefusedAtLoadNamingFileRecordAndKey) {
+    const BadContentCase& c = GetParam();
+    // The bad record comes second, after one that is fine.
+    std::string plane = R"({"id": 1, "image": "p.png", "HP": 30, "type": 1, "shoot_delay": [0],
+                            "shoot_interval": [500], "bullet_formation_id": [3]})";
+    std::string good = std::string(c.rootKey) == "EnemyPlane" ? plane : "";
+    std::string text =
+        std::string("{\"") + c.rootKey + "\": [" + (good.empty() ? "" : good + ", ") + c.record + "]}";
+    EXPECT_FALSE(load(c.fileName, text, c.reader, c.rootKey));
+    ASSERT_EQ(errors().size(), 1u) << errors().front();
+    EXPECT_EQ(errors().front(), c.error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Config, BadContentTest,
+    ::testing::Values(
+        BadContentCase{
+            "UnknownPlaneFormationType", "PlaneFormation.json", "PlaneFormation",
+            &DataManager::getPlaneFormation_Attr,
+            R"({"id": 1, "plane_id": 1, "formation_type": 77, "formation_id": 1, "special": ""})",
+            R"(config/PlaneFormation.json: record 1: key "formation_type" holds 77, outside 1 to 6)"},
+        BadContentCase{
+            "UnknownBulletFormationType", "BulletFormationType.json", "BulletFormation",
+            &DataManager::getBulletFormationAttr,
+            R"({"id": 1, "bullet_id": 1, "formation_type": 0, "formation_id": 1})",
+            R"(config/BulletFormationType.json: record 1: key "formation_type" holds 0, outside 1 to 5)"},
+        BadContentCase{"NegativeHitPoints", "EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr,
+                       R"({"id": 2, "image": "p.png", "HP": -5, "type": 1, "shoot_delay": [],
+                           "shoot_interval": [], "bullet_formation_id": []})",
+                       R"(config/EnemyPlane.json: record 2: key "HP" holds -5, outside 0 to 1000000)"},
+        BadContentCase{
+            "HugeHitPoints", "EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr,
+            R"({"id": 2, "image": "p.png", "HP": 2000000000, "type": 1, "shoot_delay": [],
+                           "shoot_interval": [], "bullet_formation_id": []})",
+            R"(config/EnemyPlane.json: record 2: key "HP" holds 2000000000, outside 0 to 1000000)"},
+        BadContentCase{
+            "ZeroShootInterval", "EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr,
+            R"({"id": 2, "image": "p.png", "HP": 30, "type": 1, "shoot_delay": [0, 0],
+                           "shoot_interval": [400, 0], "bullet_formation_id": [3, 4]})",
+            R"(config/EnemyPlane.json: record 2: key "shoot_interval" holds 0 at position 2, outside 1 to 600000)"},
+        BadContentCase{
+            "EmptyShootList", "EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr,
+            R"({"id": 2, "image": "p.png", "HP": 30, "type": 1, "shoot_delay": [0],
+                           "shoot_interval": [], "bullet_formation_id": [3]})",
+            R"(config/EnemyPlane.json: record 2: key "shoot_interval" holds 0 values, one per value of "bullet_formation_id" (1) expected)"},
+        BadContentCase{
+            "TooManyGuns", "EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr,
+            R"({"id": 2, "image": "p.png", "HP": 30, "type": 1, "shoot_delay": [0,0,0,0,0,0,0,0,0],
+                           "shoot_interval": [9,9,9,9,9,9,9,9,9], "bullet_formation_id": [1,1,1,1,1,1,1,1,1]})",
+            R"(config/EnemyPlane.json: record 2: key "bullet_formation_id" holds 9 values, 0 to 8 expected)"},
+        BadContentCase{
+            "BulletsPerVolley", "BulletForm_Sector.json", "BulletForm_Sector",
+            &DataManager::getBulletForm_Sector_Attr,
+            R"({"id": 1, "bullet_count": 100000, "min_velocity": 1, "max_velocity": 2, "x": 0, "y": 0,
+                           "radius": 0, "start_angle": 0, "interval": 10, "time_interval": 0, "velocity_change": 0})",
+            R"(config/BulletForm_Sector.json: record 1: key "bullet_count" holds 100000, outside 0 to 100)"},
+        BadContentCase{
+            "PlanesPerFormation", "PlaneForm_VMW.json", "PlaneForm_VMW", &DataManager::getPlaneForm_VWM_Attr,
+            R"({"id": 1, "plane_count": 5000, "min_velocity": 1, "max_velocity": 2, "x": 0, "y": 0,
+                           "end_x": 0, "end_y": 0, "interval_x": 0, "interval_y": 0, "angle": 270, "wait_time": 0,
+                           "velocity_change": 0})",
+            R"(config/PlaneForm_VMW.json: record 1: key "plane_count" holds 5000, outside 1 to 50)"},
+        BadContentCase{
+            "WavesWithoutTheirIntervals", "Tollgate.json", "Tollgate", &DataManager::getTollgateAttr,
+            R"({"id": 1, "form_interval": [1000], "plane_form_id": [1, 2], "boss_id": 1, "hp_ratio": 100,
+                           "power_ratio": 100, "name": "t1", "ui": "u.csb", "background": "b.jpg"})",
+            R"(config/Tollgate.json: record 1: key "form_interval" holds 1 values, one per value of "plane_form_id" (2) expected)"}),
+    [](const ::testing::TestParamInfo<BadContentCase>& info) { return std::string(info.param.name); });

@@ -2,6 +2,8 @@
 // of the level to play.
 #include "DataTestFixture.h"
 
+#include <climits>
+
 namespace {
 
 // Parameters with the round numbers of the worked examples.
@@ -283,4 +285,85 @@ TEST_F(EconomyTest, MuteFollowsEitherSwitch) {
     data->setSystemMuteState(false);
     data->changeMuteState();
     EXPECT_TRUE(data->getMuteState());
+}
+
+TEST_F(EconomyTest, KillScoreWithAWaveRatioIsExact) {
+    // The packaged parameters: 100, 500 and 2000 points, 120 % per wave. These are the
+    // products a float ratio put one point high.
+    DataManager* data = launch();
+    const struct {
+        int waveCount;
+        int kind;
+        int points;
+    } cases[] = {
+        {1, kPlaneSmall, 120},     {2, kPlaneSmall, 240},    {4, kPlaneSmall, 480},
+        {8, kPlaneSmall, 960},     {16, kPlaneSmall, 1920},  {27, kPlaneSmall, 3240},
+        {27, kPlaneMiddle, 16200}, {27, kPlaneLarge, 64800}, {3, kPlaneMiddle, 1800},
+    };
+    for (const auto& c : cases) {
+        data->setWaveCount(c.waveCount);
+        int before = data->getScore();
+        data->addScoreType(c.kind);
+        EXPECT_EQ(data->getScore() - before, c.points) << "kind " << c.kind << " wave " << c.waveCount;
+    }
+}
+
+TEST_F(EconomyTest, EnemyPowerAndHitPointsTakeTheirRatiosExactly) {
+    // Level 1 with the ratios of a later level: 130 % power, 115 % hit points.
+    std::string levels = packagedConfig("Tollgate.json");
+    levels = replaced(levels, "\"hp_ratio\": 100, \"power_ratio\": 100",
+                      "\"hp_ratio\": 115, \"power_ratio\": 130");
+    useAssetsWith({{"Tollgate.json", levels}});
+    DataManager* data = launch();
+    data->setTollgate(1);
+    const struct {
+        int power, expected;
+    } powers[] = {{90, 117}, {10, 13}, {7, 9}, {0, 0}, {INT_MAX, INT_MAX}};
+    for (const auto& c : powers)
+        EXPECT_EQ(data->getEnemyBulletPower(c.power), c.expected) << c.power;
+    const struct {
+        int waveCount, hp, expected;
+    } hitPoints[] = {
+        {0, 100, 115},         // The campaign: the level's ratio only.
+        {1, 99, 136},          // 99 x 115 % x 120 % = 136.62, rounded once.
+        {0, INT_MAX, INT_MAX}, // Saturated, never negative.
+        {1000000, 1000000, INT_MAX},
+    };
+    for (const auto& c : hitPoints) {
+        data->setWaveCount(c.waveCount);
+        EXPECT_EQ(data->getEnemyHP(c.hp), c.expected) << c.hp << " at wave " << c.waveCount;
+    }
+}
+
+TEST_F(EconomyTest, AnUpgradeBuysExactlyTheNextLevel) {
+    DataManager* data = launch();
+    data->addGold(100000);
+    ASSERT_TRUE(data->strongLevel(kStrongWing, 1));
+    ASSERT_TRUE(data->strongLevel(kStrongWing, 2));
+    const int gold = data->getGold();
+    // Level 2 is held: anything but 3 is refused and costs nothing.
+    for (int level : {-1, 0, 1, 2, 4, 6, 7}) {
+        EXPECT_FALSE(data->strongLevel(kStrongWing, level)) << "level " << level;
+        EXPECT_EQ(data->getStrongLevel(kStrongWing), 2) << "level " << level;
+        EXPECT_EQ(data->getGold(), gold) << "level " << level;
+    }
+    EXPECT_FALSE(data->strongLevel(static_cast<StrongID>(6), 1));
+    EXPECT_TRUE(data->strongLevel(kStrongWing, 3));
+    EXPECT_EQ(data->getStrongLevel(kStrongWing), 3);
+    EXPECT_EQ(data->getGold(), gold - data->getStrongGold(3));
+}
+
+TEST_F(EconomyTest, StockAndBattleCountersSaturate) {
+    DataManager* data = launch();
+    data->addGold(INT_MAX - 1);
+    data->addGold(400);
+    EXPECT_EQ(data->getGold(), INT_MAX);
+    EXPECT_EQ(data->getGoldPerT(), 400); // Only the small gain is battle gold.
+    data->addKillNum(INT_MAX);
+    data->addKillNum(1);
+    EXPECT_EQ(data->getKillNum(), INT_MAX);
+    data->addWaveCount(INT_MAX);
+    EXPECT_EQ(data->getScoreRatioPerWave(), INT_MAX);
+    data->addScoreType(kPlaneSmall);
+    EXPECT_EQ(data->getScore(), INT_MAX);
 }

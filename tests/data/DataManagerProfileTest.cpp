@@ -4,6 +4,8 @@
 
 #include "data/DigitString.h"
 
+#include <climits>
+
 namespace {
 
 const char* const kProfileKeys[] = {
@@ -100,7 +102,7 @@ struct DigitCase {
 
 class DamagedHeroDigitsTest : public DataTest, public ::testing::WithParamInterface<DigitCase> {};
 
-TEST_P(DamagedHeroDigitsTest, ReadAsZerosOrTheTopAndAreReportedOnce) {
+TEST_P(DamagedHeroDigitsTest, ReadAsZerosAndAreReportedOnce) {
     store()->setStringForKey("Hero1", GetParam().stored);
     store()->flush();
     relaunch();
@@ -111,7 +113,7 @@ TEST_P(DamagedHeroDigitsTest, ReadAsZerosOrTheTopAndAreReportedOnce) {
 INSTANTIATE_TEST_SUITE_P(Profile, DamagedHeroDigitsTest,
                          ::testing::Values(DigitCase{"12", {1, 2, 0, 0, 0, 0}},
                                            DigitCase{"", {0, 0, 0, 0, 0, 0}},
-                                           DigitCase{"9x0600", {6, 0, 0, 6, 0, 0}},
+                                           DigitCase{"9x0600", {0, 0, 0, 6, 0, 0}},
                                            DigitCase{"1111119", {1, 1, 1, 1, 1, 1}},
                                            DigitCase{"-10000", {0, 1, 0, 0, 0, 0}}));
 
@@ -126,13 +128,54 @@ TEST(DigitStringTest, NeverReadsPastTheEnd) {
     EXPECT_FALSE(DigitString::parse("601", 3, 6).damaged);
 }
 
+TEST(DigitStringTest, APlaceOutOfRangeReadsAsZero) {
+    const struct {
+        const char* text;
+        int count, maxValue;
+        std::vector<int> values;
+        bool damaged;
+    } cases[] = {
+        {"012", 3, 2, {0, 1, 2}, false},
+        {"3", 1, 2, {0}, true}, // Not "claimed": a damaged state must not hide a reward.
+        {"192", 3, 2, {1, 0, 2}, true},
+        {"7", 1, 6, {0}, true}, // Not the top level of an upgrade never bought.
+        {"6?6", 3, 6, {6, 0, 6}, true},
+    };
+    for (const auto& c : cases) {
+        DigitStringRead read = DigitString::parse(c.text, c.count, c.maxValue);
+        EXPECT_EQ(read.values, c.values) << c.text;
+        EXPECT_EQ(read.damaged, c.damaged) << c.text;
+    }
+}
+
+TEST_F(ProfileTest, CountersAtTheirTopReloadAsSavedAndStayThere) {
+    for (const char* key : {"gold", "score", "killNumTotal"})
+        store()->setIntegerForKey(key, INT_MAX);
+    store()->flush();
+    DataManager* data = relaunch();
+    EXPECT_EQ(data->getGold(), INT_MAX);
+    data->addGold(10); // A pickup.
+    data->addScoreType(kPlaneLarge);
+    data->addKillNum(1);
+    EXPECT_EQ(data->getGold(), INT_MAX);
+    EXPECT_EQ(data->getScore(), INT_MAX);
+    EXPECT_EQ(data->getKillNumTotal(), INT_MAX);
+    EXPECT_EQ(data->getKillNum(), 1);
+    ASSERT_TRUE(data->writeUserFile());
+    data = relaunch();
+    EXPECT_EQ(data->getGold(), INT_MAX);
+    EXPECT_EQ(data->getScore(), INT_MAX);
+    EXPECT_EQ(data->getKillNumTotal(), INT_MAX);
+    EXPECT_FALSE(m_log.contains("save: key \"gold\""));
+}
+
 TEST_F(ProfileTest, DamagedQuestStatesAreReadSafely) {
     store()->setStringForKey("questStates", "129");
     store()->flush();
     DataManager* data = relaunch();
     EXPECT_EQ(data->getQuestState(1), 1);
     EXPECT_EQ(data->getQuestState(2), 2);
-    EXPECT_EQ(data->getQuestState(3), 2); // A state above 2 is read as claimed: no second reward.
+    EXPECT_EQ(data->getQuestState(3), 0); // A state above 2 reads as open, never as claimed.
     EXPECT_EQ(data->getQuestState(4), 0);
     EXPECT_EQ(data->getQuestState(46), 0);
     EXPECT_TRUE(m_log.contains("save: key \"questStates\""));

@@ -198,3 +198,34 @@ TEST_F(QuestTest, NumbersOutsideTheTableAreIgnored) {
     EXPECT_EQ(data->getQuestClearCount(), 0);
     EXPECT_TRUE(m_toasts.empty());
 }
+
+TEST_F(QuestTest, DirectStateCallsNeverGoBackNorCountTwice) {
+    DataManager* data = launchWithToasts();
+    const QuestAttribute& quest = g_questAttributes[4];
+    const int gold = data->getGold();
+    // Each step: the state asked for quest 5, then its state, the completions and the toasts.
+    const struct {
+        int asked;
+        int state, completions;
+        size_t toasts;
+    } steps[] = {
+        {2, 0, 0, 0}, // Claimed without being done: refused, so no reward is skipped or owed.
+        {7, 0, 0, 0}, // Not a state.
+        {1, 1, 1, 1}, // Done.
+        {1, 1, 1, 1}, // Done again: counted and announced once.
+        {0, 1, 1, 1}, // Back to open: refused.
+    };
+    for (const auto& step : steps) {
+        data->setQuestState(5, step.asked);
+        EXPECT_EQ(data->getQuestState(5), step.state) << "asked " << step.asked;
+        EXPECT_EQ(data->getQuestClearCount(), step.completions) << "asked " << step.asked;
+        EXPECT_EQ(m_toasts.size(), step.toasts) << "asked " << step.asked;
+    }
+    data->getQuestReward(5);
+    data->getQuestReward(5);
+    data->setQuestState(5, 1); // A claimed quest is not done again: no second reward.
+    data->getQuestReward(5);
+    EXPECT_EQ(data->getQuestState(5), 2);
+    EXPECT_EQ(data->getGold(), gold + quest.gold);
+    EXPECT_EQ(data->getQuestClearCount(), 1);
+}

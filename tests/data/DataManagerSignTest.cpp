@@ -168,3 +168,22 @@ TEST_F(SignTest, CurrentTimeComesFromTheClock) {
     EXPECT_EQ(day, 29);
     EXPECT_EQ(hour, 23);
 }
+
+TEST_F(SignTest, ASecondSignInOnTheSameDayPaysNothing) {
+    DataManager* data = launch();
+    today(2023, 6, 15);
+    ASSERT_TRUE(data->checkFirstSign());
+    data->sign();
+    const int gold = data->getGold(), count = data->getSignCount();
+    data->sign(); // A caller that skipped the day's check.
+    EXPECT_EQ(data->getGold(), gold);
+    EXPECT_EQ(data->getSignCount(), count);
+    data = relaunch();
+    data->sign();
+    EXPECT_EQ(data->getGold(), gold);
+    EXPECT_EQ(data->getSignCount(), count);
+    today(2023, 6, 16);
+    ASSERT_TRUE(data->checkFirstSign());
+    data->sign();
+    EXPECT_EQ(data->getSignCount(), count + 1);
+}
