@@ -5,6 +5,7 @@
 
 #include <jni.h>
 
+#include <cstddef>
 #include <string>
 
 namespace kite {
@@ -30,8 +31,21 @@ public:
                                     const char* signature);
     static void release(StaticMethodInfo& info);
 
+    // Java strings are UTF-16; JNI's *UTF calls use "modified UTF-8", which splits
+    // characters outside the BMP into two 3-byte surrogates and encodes NUL as two
+    // bytes. This helper converts by hand and uses NewString / GetStringChars so
+    // every code point crosses intact. Ill-formed input never fails: each maximal
+    // ill-formed subsequence (or lone surrogate) becomes one U+FFFD.
+    static std::u16string utf8ToUtf16(const std::string& text);
+    static std::string utf16ToUtf8(const char16_t* text, std::size_t length);
+    static std::string utf16ToUtf8(const std::u16string& text) {
+        return utf16ToUtf8(text.data(), text.size());
+    }
+
     // A Java string from UTF-8 text (a local reference the caller deletes).
-    static jstring newStringUTF(JNIEnv* env, const std::string& text);
+    static jstring newString(JNIEnv* env, const std::string& text);
+    // The UTF-8 text of a Java string; "" for null.
+    static std::string toUtf8(JNIEnv* env, jstring text);
     // Clears and logs a pending Java exception; true when there was one.
     static bool clearException(JNIEnv* env, const char* where);
 
@@ -61,6 +75,24 @@ public:
     // Calls a `void (String)` method with `text` converted from UTF-8.
     static void callStaticVoidMethodWithString(const char* className, const char* methodName,
                                                const std::string& text);
+    // Calls a method returning a String and gives its text as UTF-8; "" when the
+    // method is missing, throws or returns null.
+    template <class... Args>
+    static std::string callStaticStringMethod(const char* className, const char* methodName,
+                                              const char* signature, Args... args) {
+        StaticMethodInfo info;
+        if (!getStaticMethodInfo(info, className, methodName, signature))
+            return std::string();
+        auto result =
+            static_cast<jstring>(info.env->CallStaticObjectMethod(info.classID, info.methodID, args...));
+        std::string text;
+        if (!clearException(info.env, methodName) && result)
+            text = toUtf8(info.env, result);
+        if (result)
+            info.env->DeleteLocalRef(result);
+        release(info);
+        return text;
+    }
 };
 
 } // namespace kite

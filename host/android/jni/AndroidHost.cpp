@@ -29,15 +29,6 @@ bool& launched() {
     return value;
 }
 
-std::string toString(JNIEnv* env, jstring text) {
-    if (!text)
-        return "";
-    const char* chars = env->GetStringUTFChars(text, nullptr);
-    std::string result = chars ? chars : "";
-    env->ReleaseStringUTFChars(text, chars);
-    return result;
-}
-
 } // namespace
 
 extern "C" {
@@ -61,8 +52,8 @@ JNIEXPORT void JNICALL Java_org_skyraid_HostActivity_nativeSurfaceCreated(JNIEnv
     director->getRenderer()->setBackend(std::move(backend));
     if (launched())
         return;
-    kite::FileUtils::getInstance()->setAssetsRoot(toString(env, assetsDir));
-    kite::FileUtils::getInstance()->setWritablePath(toString(env, dataDir));
+    kite::FileUtils::getInstance()->setAssetsRoot(kite::JniHelper::toUtf8(env, assetsDir));
+    kite::FileUtils::getInstance()->setWritablePath(kite::JniHelper::toUtf8(env, dataDir));
     kite::Random::getInstance().setSeed(static_cast<long long>(std::time(nullptr)));
     launched() = app().applicationDidFinishLaunching();
 }

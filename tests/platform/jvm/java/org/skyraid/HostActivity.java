@@ -1,6 +1,8 @@
 // A stand-in for the Android activity: records what the native side asks of it.
 package org.skyraid;
 
+import java.util.Arrays;
+
 public final class HostActivity {
     public static long lastVibration = -1;
     public static int vibrations = 0;
@@ -24,6 +26,27 @@ public final class HostActivity {
 
     public static void setScreenShotPath(String path) {
         screenShotPath = path;
+    }
+
+    public static String getScreenShotPath() {
+        return screenShotPath;
+    }
+
+    // The check is made here, on the Java side, so it sees exactly what the JVM
+    // holds: code points, with a surrogate pair counted as one and a lone
+    // surrogate as itself.
+    public static boolean screenShotPathIs(int[] codePoints) {
+        return screenShotPath != null && Arrays.equals(screenShotPath.codePoints().toArray(), codePoints);
+    }
+
+    // A Java string made from code points (a lone surrogate stays one char), for
+    // the native side to read back.
+    public static String stringOf(int[] codePoints) {
+        return new String(codePoints, 0, codePoints.length);
+    }
+
+    public static String nothing() {
+        return null;
     }
 
     public static native void nativeExitGame();
