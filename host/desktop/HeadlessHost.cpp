@@ -50,7 +50,10 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
     if (!session.launch(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight),
                         error))
         return fail(error);
-    while (session.tick()) {
+    for (bool running = true; running;) {
+        running = session.tick();
+        if (gl)
+            gl->endFrame();
     }
     if (gl && !kite::writePNG(options.screenshotPath,
                               kite::Director::getInstance()->getRenderer()->readFrame(), &error))

@@ -1,6 +1,8 @@
 // Engine set-up shared by the headless and windowed hosts.
 #include "HostSession.h"
 
+#include "OutputFolders.h"
+
 #include "kite/Application.h"
 #include "kite/Device.h"
 #include "kite/Director.h"
@@ -63,6 +65,8 @@ HostSession::~HostSession() {
 }
 
 bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error) {
+    if (!makeOutputFolders(m_options, error))
+        return false;
     kite::FileUtils* files = kite::FileUtils::getInstance();
     // Absolute, so that names found inside assets (a font's page) resolve from anywhere.
     files->setAssetsRoot(std::filesystem::absolute(findAssetsRoot(m_options)).string());

@@ -1,6 +1,8 @@
 // PNG screenshots through the renderer's read-back.
 #include "Screenshot.h"
 
+#include "OutputFolders.h"
+
 #include "kite/Device.h"
 #include "kite/Director.h"
 #include "kite/FileUtils.h"
@@ -15,7 +17,9 @@ void requestScreenshot(const std::string& path) {
     kite::Renderer* renderer = kite::Director::getInstance()->getRenderer();
     renderer->addCustomCommand(FLT_MAX, [renderer, path] {
         std::string error;
-        if (kite::writePNG(path, renderer->readFrame(), &error))
+        // Made here too: nothing else makes F12's folder, and the flag's may have gone since launch.
+        if (makeParentFolders("screenshot", path, error) &&
+            kite::writePNG(path, renderer->readFrame(), &error))
             kite::log("skyraid: screenshot %s", path.c_str());
         else
             kite::log("skyraid: no screenshot: %s", error.c_str());

@@ -38,6 +38,9 @@ public:
     bool makeCurrent();
     // Waits until everything asked of GL so far is drawn.
     void finish();
+    // Ends a frame as a window's swap does. Without it nothing hands the driver a frame: it queues
+    // the work, and every buffer the frames orphan, for as long as the run lasts.
+    void endFrame();
     // Every pixel of the framebuffer, whatever part of it a frame drew in: RGBA, 4 bytes each,
     // bottom row first as GL counts rows.
     std::vector<uint8_t> readPixels() const;

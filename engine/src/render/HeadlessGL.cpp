@@ -263,6 +263,12 @@ void HeadlessGL::finish() {
     glFinish();
 }
 
+// Waits for the frame, as a swap throttles to the display. A flush alone still lets the driver run
+// frames ahead, and on llvmpipe that was both slower and larger.
+void HeadlessGL::endFrame() {
+    glFinish();
+}
+
 std::vector<uint8_t> HeadlessGL::readPixels() const {
     std::vector<uint8_t> pixels(static_cast<size_t>(m_pixelsWide) * static_cast<size_t>(m_pixelsHigh) * 4);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
