@@ -364,6 +364,9 @@ private:
 
     // Seams.
     BattleOutcome m_battleOutcome = BattleOutcome::kNone;
+    // Whether the profile in memory was read from the store, not made of defaults: one
+    // read late must be merged with what this session did meanwhile.
+    bool m_profileFromStore = false;
     std::function<void(int)> m_questToastHandler;
     std::function<void(const std::string&)> m_customEventSender;
     std::function<void()> m_popSceneHandler;

@@ -1,5 +1,6 @@
-// The player profile in the engine's key-value store: every key, its default, and the
-// reading of damaged values (logged, then read as the nearest valid value).
+// The player profile in the engine's key-value store: every key, its default, the
+// reading of damaged values (logged, then read as the nearest valid value), and the
+// merge of a session that started before the store could be read.
 #include "data/DataManager.h"
 
 #include "data/DigitString.h"
@@ -15,6 +16,46 @@ namespace {
 const char* const kQuestStatesKey = "questStates";
 const char* const kUserNameKey = "userName";
 constexpr int kMaxQuestState = 2;
+
+// How a session that started on the defaults (its store unreadable at launch) joins the
+// profile it finds once the store can be read: gains are added, marks of progress keep
+// the furthest, and dated or chosen values keep the session's when it changed them.
+enum class Merge { ADD_GAIN, FURTHEST, SESSION_IF_CHANGED };
+
+Merge mergeOf(const std::string& key) {
+    static const char* const kFurthest[] = {"clearCount", "highScore", "guideIndex"};
+    // The sign-in count is a gain (a day signed in this session adds to the saved run of days).
+    static const char* const kSessionIfChanged[] = {"heroIndex",     "signMonth", "signDay",
+                                                    "signDayNumber", "logMonth",  "logDay"};
+    for (const char* name : kFurthest)
+        if (key == name)
+            return Merge::FURTHEST;
+    for (const char* name : kSessionIfChanged)
+        if (key == name)
+            return Merge::SESSION_IF_CHANGED;
+    return Merge::ADD_GAIN; // Gold, score, items and counts.
+}
+
+int mergedValue(Merge merge, int stored, int session, int base) {
+    switch (merge) {
+    case Merge::ADD_GAIN: {
+        long long sum = static_cast<long long>(stored) + session - base;
+        return static_cast<int>(std::clamp<long long>(sum, INT_MIN, INT_MAX));
+    }
+    case Merge::FURTHEST:
+        return std::max(stored, session);
+    case Merge::SESSION_IF_CHANGED:
+        return session != base ? session : stored;
+    }
+    return stored;
+}
+
+// Digit by digit, the higher: an upgrade bought or a quest claimed on either side stays.
+std::vector<int> furthestDigits(std::vector<int> stored, const std::vector<int>& session) {
+    for (size_t i = 0; i < stored.size() && i < session.size(); ++i)
+        stored[i] = std::max(stored[i], session[i]);
+    return stored;
+}
 
 } // namespace
 
@@ -68,6 +109,7 @@ void DataManager::loadUserFile() {
     m_bornState = false;
 
     kite::UserDefault* store = kite::UserDefault::getInstance();
+    m_profileFromStore = store->isLoaded();
     for (const IntKey& entry : profileIntKeys()) {
         int value = store->getIntegerForKey(entry.key, entry.defaultValue);
         int clamped = std::clamp(value, entry.minValue, std::max(entry.minValue, entry.maxValue));
@@ -85,6 +127,41 @@ void DataManager::loadUserFile() {
 
 bool DataManager::writeUserFile() {
     kite::UserDefault* store = kite::UserDefault::getInstance();
+    if (!m_profileFromStore && store->retryLoad()) {
+        // This session played on the defaults; writing it as it is would put them over the
+        // saved profile. Its progress is merged into the stored one instead.
+        std::vector<IntKey> keys = profileIntKeys();
+        std::vector<int> session;
+        for (const IntKey& entry : keys)
+            session.push_back(this->*entry.member);
+        std::string sessionName = m_userName;
+        std::vector<std::vector<int>> sessionLevels;
+        for (const HeroAttributes& hero : g_heroAttributes)
+            sessionLevels.push_back(hero.strongLevels);
+        std::vector<int> sessionQuests = m_questStates;
+        bool flags[] = {m_gameMute, m_systemMute, m_bornState};
+        auto shieldHP = m_shieldHP; // A save can come mid-battle.
+
+        loadUserFile();
+        for (size_t i = 0; i < keys.size(); ++i) {
+            const IntKey& entry = keys[i];
+            int merged = mergedValue(mergeOf(entry.key), this->*entry.member, session[i], entry.defaultValue);
+            this->*entry.member =
+                std::clamp(merged, entry.minValue, std::max(entry.minValue, entry.maxValue));
+        }
+        if (!sessionName.empty())
+            m_userName = sessionName;
+        for (size_t i = 0; i < g_heroAttributes.size(); ++i)
+            g_heroAttributes[i].strongLevels =
+                furthestDigits(g_heroAttributes[i].strongLevels, sessionLevels[i]);
+        m_questStates = furthestDigits(m_questStates, sessionQuests);
+        m_gameMute = flags[0];
+        m_systemMute = flags[1];
+        m_bornState = flags[2];
+        m_shieldHP = shieldHP;
+        kite::log(
+            "save: the store could be read at last; merged this session's progress into the saved profile");
+    }
     for (const IntKey& entry : profileIntKeys())
         store->setIntegerForKey(entry.key, this->*entry.member);
     store->setStringForKey(kUserNameKey, m_userName);

@@ -9,6 +9,7 @@
 #include "ui/SceneSwitch.h"
 #include "ui/ScreenFile.h"
 #include "ui/ScreenSeams.h"
+#include "ui/StoreNotice.h"
 #include "ui/WidgetBinding.h"
 
 #include "kite/AudioEngine.h"
@@ -48,6 +49,7 @@ bool LoseScene::init(kite::Texture2D* still) {
     }
     DataManager* data = DataManager::getInstance();
     data->setBattleOutcome(BattleOutcome::kLost);
+    showStoreNotice(this);
     kite::AudioEngine* audio = kite::AudioEngine::getInstance();
     audio->stopBackgroundMusic();
     if (!data->getMuteState())

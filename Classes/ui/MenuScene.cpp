@@ -15,6 +15,7 @@
 #include "ui/SceneSwitch.h"
 #include "ui/ScreenFile.h"
 #include "ui/ScreenSeams.h"
+#include "ui/StoreNotice.h"
 #include "ui/WidgetBinding.h"
 
 #include "kite/ActionInterval.h"
@@ -117,6 +118,7 @@ bool MenuScene::init() {
     m_unfolded = false;
     setScreenShotPath(kite::FileUtils::getInstance()->getWritablePath().c_str());
     loadGoldAniamtion();
+    showStoreNotice(this);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "ui/MenuScene.h"
 #include "ui/SceneSwitch.h"
 #include "ui/ScreenFile.h"
+#include "ui/StoreNotice.h"
 #include "ui/WidgetBinding.h"
 
 #include "kite/Log.h"
@@ -28,6 +29,7 @@ bool ResultLayer::initResult(const kite::Color4B& dim, const char* file,
     data->setBattleOutcome(BattleOutcome::kFinished);
     if (!data->writeUserFile())
         kite::log("ResultLayer: the profile could not be saved");
+    showStoreNotice(this);
     return true;
 }
 

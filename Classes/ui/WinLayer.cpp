@@ -10,6 +10,7 @@
 #include "ui/SceneSwitch.h"
 #include "ui/ScreenFile.h"
 #include "ui/ScreenSeams.h"
+#include "ui/StoreNotice.h"
 #include "ui/WidgetBinding.h"
 
 #include "kite/AudioEngine.h"
@@ -65,6 +66,7 @@ bool WinLayer::initWithColor(const kite::Color4B& dim) {
     data->checkQuest();
     if (!data->writeUserFile())
         kite::log("WinLayer: the profile could not be saved");
+    showStoreNotice(this);
     data->setBattleOutcome(BattleOutcome::kWon);
     bindEvent(this, "guideWin", [this] { showGuideInfo(); });
     kite::AudioEngine* audio = kite::AudioEngine::getInstance();

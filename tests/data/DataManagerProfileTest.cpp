@@ -1,8 +1,10 @@
 // The player profile in the key-value store: first-start defaults, the full key set of a
-// save, digit strings and damaged values.
+// save, digit strings, damaged values, and a store locked across the launch.
 #include "DataTestFixture.h"
 
 #include "data/DigitString.h"
+
+#include <sqlite3.h>
 
 #include <climits>
 
@@ -207,4 +209,44 @@ TEST_F(ProfileTest, LoadingClearsTheSoundAndReviveFlags) {
     EXPECT_FALSE(data->getGameMuteState());
     EXPECT_FALSE(data->getMuteState());
     EXPECT_FALSE(data->getBornState());
+}
+
+// Another process holds the store's lock through the launch: the session starts on the
+// defaults, its saves fail (and stay pending) while the lock lasts, and once it is gone
+// the session's progress joins the saved profile instead of replacing it.
+TEST_F(ProfileTest, StoreLockedAcrossTheLaunchKeepsTheSavedProfileAndAddsTheSession) {
+    store()->setIntegerForKey("gold", 500);
+    store()->setIntegerForKey("clearCount", 4);
+    store()->setIntegerForKey("guideIndex", 9);
+    store()->setIntegerForKey("heroIndex", 2);
+    store()->setStringForKey("userName", "Ace");
+    store()->setStringForKey("Hero1", "210000");
+    store()->setStringForKey("questStates", "2" + std::string(44, '0'));
+    ASSERT_TRUE(store()->flush());
+    kite::UserDefault::destroyInstance();
+
+    sqlite3* lock = nullptr;
+    ASSERT_EQ(sqlite3_open(kite::UserDefault::getStorePath().c_str(), &lock), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(lock, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    DataManager* data = relaunch();
+    EXPECT_FALSE(store()->isLoaded());
+    EXPECT_EQ(data->getGold(), 0);
+    data->addGold(30);
+    g_heroAttributes[0].strongLevels[1] = 3; // An upgrade bought in this session.
+    EXPECT_FALSE(data->writeUserFile());
+    EXPECT_TRUE(store()->hasUnsavedChanges());
+    sqlite3_exec(lock, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(lock);
+
+    ASSERT_TRUE(data->writeUserFile());
+    EXPECT_EQ(data->getGold(), 530);
+    EXPECT_TRUE(m_log.contains("merged this session's progress"));
+    data = relaunch();
+    EXPECT_EQ(data->getGold(), 530);
+    EXPECT_EQ(data->getClearCount(), 4);
+    EXPECT_EQ(data->getGuideIndex(), 9);
+    EXPECT_EQ(data->getHeroIndex(), 2);
+    EXPECT_EQ(data->getUserName(), "Ace");
+    EXPECT_EQ(g_heroAttributes[0].strongLevels, (std::vector<int>{2, 3, 0, 0, 0, 0}));
+    EXPECT_EQ(data->getQuestState(1), 2);
 }

@@ -17,9 +17,11 @@ class UserDefault {
 public:
     // Opens (or creates) `<writable path>/UserDefault.sqlite` on first use and reads
     // every value into memory. A damaged store is logged and moved aside to
-    // `UserDefault.sqlite.damaged-<YYYYMMDD-HHMMSS>` before a fresh one is made; a
-    // store that cannot be opened at all is logged and the values live in memory only
-    // (every `flush` then fails).
+    // `UserDefault.sqlite.damaged-<YYYYMMDD-HHMMSS>` before a fresh one is made. A
+    // store that cannot be written (read-only, full disk) is still read; one that
+    // cannot be read at all (locked past the busy wait, a folder in its place) is
+    // logged and left untouched, and the values start empty in memory (`isLoaded`
+    // false). Either way every `flush` retries.
     static UserDefault* getInstance();
     // Closes the store without flushing; pending changes are lost (as in a crash).
     static void destroyInstance();
@@ -48,14 +50,29 @@ public:
     void deleteValueForKey(const std::string& key);
 
     // Commits every pending change in one transaction; false (and logged) on failure,
-    // in which case the pending changes stay pending. True at once when nothing is
-    // pending.
+    // in which case the pending changes stay pending and the next flush opens the
+    // store anew. True at once when nothing is pending. Before the store has been
+    // read, a flush reads it first (see `retryLoad`).
     bool flush();
+
+    // Whether the stored values have been read into memory, at launch or since.
+    bool isLoaded() const { return m_loaded; }
+    // Changes that have not reached the disk yet.
+    bool hasUnsavedChanges() const { return !m_pending.empty(); }
+    // When the store has not been read yet, tries to read it now; true once it is read.
+    // A stored value wins over a change made before it was read (the change was made
+    // without knowing it, and a store that was only locked must never get defaults
+    // written over it): that change is dropped from memory and the pending set, and
+    // logged. Callers that can merge such changes read their values before calling
+    // and merge after.
+    bool retryLoad();
 
 private:
     UserDefault();
     ~UserDefault();
     void open();
+    // Logs a failed open unless it failed the same way last time (a retry at every save).
+    void reportOpenFailure(const std::string& reason);
     void setText(const std::string& key, std::string text);
     // The stored text of `key` parsed by `parse`; nullopt when the key is missing or
     // the text is not of that kind (logged once per key).
@@ -68,6 +85,8 @@ private:
     std::map<std::string, std::optional<std::string>>
         m_pending;                                // Changed since the last flush; nullopt: deleted.
     mutable std::set<std::string> m_reportedKeys; // Keys whose bad text was logged.
+    bool m_loaded = false;
+    std::string m_lastOpenError; // Logged once until it changes, so retries do not flood the log.
 };
 
 } // namespace kite

@@ -17,8 +17,6 @@ namespace kite {
 
 namespace {
 
-// Long enough to wait out another process's commit, short enough not to hang a launch.
-constexpr int kBusyTimeoutMs = 2000;
 constexpr const char* kCreateTable = "CREATE TABLE data (key TEXT PRIMARY KEY NOT NULL, value TEXT NOT NULL)";
 constexpr const char* kJournalSuffixes[] = {"-journal", "-wal", "-shm"};
 
@@ -129,22 +127,25 @@ std::string describeColumns(const std::vector<Column>& columns) {
 
 } // namespace
 
-SqliteStore::OpenResult SqliteStore::open(const std::string& path, std::map<std::string, std::string>& rows) {
+SqliteStore::OpenResult SqliteStore::open(const std::string& path, std::map<std::string, std::string>& rows,
+                                          Mode mode, int busyTimeoutMs) {
     close();
     rows.clear();
+    m_mode = mode;
     if (!hasDatabaseHeader(path))
         return {Status::DAMAGED, "file is not a database"};
-    int code = sqlite3_open_v2(path.c_str(), &m_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int flags = mode == Mode::READ_ONLY ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int code = sqlite3_open_v2(path.c_str(), &m_db, flags, nullptr);
     OpenResult result;
     if (code != SQLITE_OK)
         result = {Status::UNAVAILABLE, m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)};
     else {
-        sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+        sqlite3_busy_timeout(m_db, busyTimeoutMs);
         result = check();
     }
     if (result.status == Status::OK)
         result = prepareSchema();
-    if (result.status == Status::OK)
+    if (result.status == Status::OK && m_db)
         result = readRows(rows);
     if (result.status != Status::OK) {
         rows.clear();
@@ -177,7 +178,8 @@ SqliteStore::OpenResult SqliteStore::check() {
 }
 
 SqliteStore::OpenResult SqliteStore::prepareSchema() {
-    if (!execute("PRAGMA journal_mode=DELETE") || !execute("PRAGMA synchronous=FULL"))
+    if (m_mode == Mode::READ_WRITE &&
+        (!execute("PRAGMA journal_mode=DELETE") || !execute("PRAGMA synchronous=FULL")))
         return failure(sqlite3_errcode(m_db));
     Statement info(m_db, "PRAGMA table_info(data)");
     if (!info.prepared())
@@ -203,6 +205,11 @@ SqliteStore::OpenResult SqliteStore::prepareSchema() {
                 "wrong schema: no table 'data' but a table '" + columnText(others.get(), 0) + "'"};
     if (code != SQLITE_DONE)
         return failure(code);
+    if (m_mode == Mode::READ_ONLY) {
+        // Nothing saved yet; there are no rows to read.
+        close();
+        return {};
+    }
     return execute(kCreateTable) ? OpenResult{} : failure(sqlite3_errcode(m_db));
 }
 
@@ -220,7 +227,8 @@ SqliteStore::OpenResult SqliteStore::failure(int code) const {
     int primary = code & 0xff;
     bool damaged = primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
     return {damaged ? Status::DAMAGED : Status::UNAVAILABLE,
-            m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code)};
+            m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(code),
+            primary == SQLITE_BUSY || primary == SQLITE_LOCKED};
 }
 
 bool SqliteStore::execute(const char* sql) {

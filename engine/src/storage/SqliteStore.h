@@ -23,8 +23,12 @@ public:
     struct OpenResult {
         Status status = Status::OK;
         std::string reason; // Why it is not OK.
+        bool busy = false;  // Another connection held a lock past the busy wait.
     };
+    enum class Mode { READ_WRITE, READ_ONLY };
     using Changes = std::map<std::string, std::optional<std::string>>; // nullopt: delete the key.
+    // Long enough to wait out another process's commit, short enough not to hang a launch.
+    static constexpr int kLaunchBusyTimeoutMs = 2000;
 
     SqliteStore() = default;
     ~SqliteStore() { close(); }
@@ -32,7 +36,10 @@ public:
     SqliteStore& operator=(const SqliteStore&) = delete;
 
     // Opens or creates the store and reads every row into `rows`. Not OK leaves it closed.
-    OpenResult open(const std::string& path, std::map<std::string, std::string>& rows);
+    // READ_ONLY neither creates the file nor changes it: a missing table reads as no rows.
+    // `busyTimeoutMs` is how long it waits for another connection's lock, then and at commits.
+    OpenResult open(const std::string& path, std::map<std::string, std::string>& rows,
+                    Mode mode = Mode::READ_WRITE, int busyTimeoutMs = kLaunchBusyTimeoutMs);
     bool isOpen() const { return m_db != nullptr; }
     void close();
 
@@ -53,6 +60,7 @@ private:
     bool execute(const char* sql);
 
     sqlite3* m_db = nullptr;
+    Mode m_mode = Mode::READ_WRITE;
 };
 
 } // namespace kite

@@ -25,6 +25,26 @@ std::optional<std::string> parseString(std::string_view text) {
     return std::string(text);
 }
 
+// A retry comes at a save, on the game's thread: a lock that outlasted the launch's wait
+// is given a short one, and the next save tries again.
+constexpr int kRetryBusyTimeoutMs = 100;
+
+// Opens the store for writing, moving a damaged one aside; the stored rows go to `rows`.
+SqliteStore::OpenResult openStore(SqliteStore& store, const std::string& path,
+                                  std::map<std::string, std::string>& rows,
+                                  int busyTimeoutMs = kRetryBusyTimeoutMs) {
+    SqliteStore::OpenResult result = store.open(path, rows, SqliteStore::Mode::READ_WRITE, busyTimeoutMs);
+    if (result.status != SqliteStore::Status::DAMAGED)
+        return result;
+    FileResult<std::string> moved = SqliteStore::moveAside(path);
+    if (!moved.ok())
+        return {SqliteStore::Status::UNAVAILABLE,
+                "damaged (" + result.reason + ") and could not be moved aside (" + moved.error + ")"};
+    log("UserDefault: store '%s' is damaged (%s); moved it to '%s' and started a fresh store", path.c_str(),
+        result.reason.c_str(), moved.value.c_str());
+    return store.open(path, rows, SqliteStore::Mode::READ_WRITE, busyTimeoutMs);
+}
+
 } // namespace
 
 UserDefault* UserDefault::getInstance() {
@@ -50,23 +70,63 @@ UserDefault::~UserDefault() = default;
 
 void UserDefault::open() {
     m_path = getStorePath();
-    const std::string& path = m_path;
-    SqliteStore::OpenResult result = m_store->open(path, m_values);
-    if (result.status == SqliteStore::Status::DAMAGED) {
-        FileResult<std::string> moved = SqliteStore::moveAside(path);
-        if (!moved.ok()) {
-            log("UserDefault: store '%s' is damaged (%s) and could not be moved aside (%s); nothing will be "
-                "saved",
-                path.c_str(), result.reason.c_str(), moved.error.c_str());
-            return;
-        }
-        log("UserDefault: store '%s' is damaged (%s); moved it to '%s' and started a fresh store",
-            path.c_str(), result.reason.c_str(), moved.value.c_str());
-        result = m_store->open(path, m_values);
+    std::map<std::string, std::string> rows;
+    SqliteStore::OpenResult result = openStore(*m_store, m_path, rows, SqliteStore::kLaunchBusyTimeoutMs);
+    if (result.status == SqliteStore::Status::OK) {
+        m_values = std::move(rows);
+        m_loaded = true;
+        return;
     }
-    if (result.status != SqliteStore::Status::OK)
-        log("UserDefault: cannot open store '%s' (%s); nothing will be saved", path.c_str(),
-            result.reason.c_str());
+    m_lastOpenError = result.reason;
+    // A store that only refuses writes (read-only, full disk) can still give the session
+    // its saved values; a locked one would only make the launch wait a second time.
+    SqliteStore reader;
+    if (!result.busy &&
+        reader.open(m_path, rows, SqliteStore::Mode::READ_ONLY).status == SqliteStore::Status::OK) {
+        m_values = std::move(rows);
+        m_loaded = true;
+        log("UserDefault: cannot open store '%s' for writing (%s); read its values, changes stay pending "
+            "and every flush retries",
+            m_path.c_str(), result.reason.c_str());
+        return;
+    }
+    log("UserDefault: cannot open store '%s' (%s); left it untouched, values start empty in memory and "
+        "every flush retries",
+        m_path.c_str(), result.reason.c_str());
+}
+
+void UserDefault::reportOpenFailure(const std::string& reason) {
+    if (reason == m_lastOpenError)
+        return;
+    m_lastOpenError = reason;
+    log("UserDefault: cannot open store '%s' (%s); changes stay pending", m_path.c_str(), reason.c_str());
+}
+
+bool UserDefault::retryLoad() {
+    if (m_loaded)
+        return true;
+    std::map<std::string, std::string> rows;
+    SqliteStore::OpenResult result = openStore(*m_store, m_path, rows);
+    if (result.status != SqliteStore::Status::OK) {
+        reportOpenFailure(result.reason);
+        return false;
+    }
+    m_lastOpenError.clear();
+    size_t superseded = 0;
+    for (auto& [key, text] : rows) {
+        auto pending = m_pending.find(key);
+        if (pending != m_pending.end()) {
+            superseded += !pending->second || *pending->second != text;
+            m_pending.erase(pending);
+        }
+        m_reportedKeys.erase(key);
+        m_values[key] = text;
+    }
+    m_loaded = true;
+    log("UserDefault: store '%s' could be read now (%zu values); the stored values replaced %zu changes made "
+        "before",
+        m_path.c_str(), rows.size(), superseded);
+    return true;
 }
 
 template <class T, class Parse>
@@ -144,10 +204,36 @@ void UserDefault::deleteValueForKey(const std::string& key) {
 bool UserDefault::flush() {
     if (m_pending.empty())
         return true;
+    if (!m_store->isOpen()) {
+        bool wasLoaded = m_loaded;
+        std::map<std::string, std::string> rows;
+        SqliteStore::OpenResult result;
+        if (!wasLoaded)
+            result.status = retryLoad() ? SqliteStore::Status::OK : SqliteStore::Status::UNAVAILABLE;
+        else if ((result = openStore(*m_store, m_path, rows)).status != SqliteStore::Status::OK)
+            reportOpenFailure(result.reason);
+        if (result.status != SqliteStore::Status::OK) {
+            log("UserDefault: cannot save the pending changes (%zu) to '%s' (the store is not open); they "
+                "stay "
+                "pending",
+                m_pending.size(), m_path.c_str());
+            return false;
+        }
+        m_lastOpenError.clear();
+        // A store emptied since it was read (moved aside, replaced) gets everything in memory.
+        if (wasLoaded && rows.empty())
+            for (const auto& [key, text] : m_values)
+                m_pending.emplace(key, text);
+        if (m_pending.empty())
+            return true;
+    }
     std::string error = m_store->commit(m_pending);
     if (!error.empty()) {
         log("UserDefault: cannot save the pending changes (%zu) to '%s' (%s); they stay pending",
             m_pending.size(), m_path.c_str(), error.c_str());
+        // A fresh connection at the next flush: one opened read-only, or on a file that
+        // has since been replaced, never becomes writable.
+        m_store->close();
         return false;
     }
     m_pending.clear();

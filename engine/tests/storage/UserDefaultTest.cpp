@@ -1,5 +1,7 @@
 // The SQLite key-value store on a temporary writable path: reopening, crashes of a
-// child process around `flush`, damaged files, failed commits and mistyped values.
+// child process around `flush`, damaged files, failed commits, stores that cannot be
+// read or written for a while (locked, full disk, read-only, a folder in their place)
+// and mistyped values.
 #include "kite/UserDefault.h"
 
 #include "kite/FileUtils.h"
@@ -17,6 +19,8 @@
 #include <limits>
 #include <optional>
 #include <sstream>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -59,6 +63,31 @@ std::optional<std::string> readRaw(const std::string& path, const std::string& k
     sqlite3_close(db);
     return value;
 }
+
+// A second connection holding an exclusive lock, as another process in the middle of a
+// commit does; readers wait for it and give up after their busy wait.
+class ExclusiveLock {
+public:
+    explicit ExclusiveLock(const std::string& path) {
+        m_held = sqlite3_open(path.c_str(), &m_db) == SQLITE_OK &&
+                 sqlite3_exec(m_db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
+    ~ExclusiveLock() { release(); }
+    ExclusiveLock(const ExclusiveLock&) = delete;
+    ExclusiveLock& operator=(const ExclusiveLock&) = delete;
+    bool held() const { return m_held; }
+    void release() {
+        if (m_held)
+            sqlite3_exec(m_db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(m_db);
+        m_db = nullptr;
+        m_held = false;
+    }
+
+private:
+    sqlite3* m_db = nullptr;
+    bool m_held = false;
+};
 
 class UserDefaultTest : public ::testing::Test {
 protected:
@@ -399,7 +428,7 @@ TEST_F(UserDefaultTest, EmptyFileIsANewStoreNotADamagedOne) {
     EXPECT_TRUE(filesStartingWith("UserDefault.sqlite.damaged").empty());
 }
 
-TEST_F(UserDefaultTest, StoreThatCannotBeOpenedIsLeftAloneAndValuesStayInMemory) {
+TEST_F(UserDefaultTest, StoreThatCannotBeOpenedIsLeftAloneUntilItCanBe) {
     fs::create_directory(storePath());
     UserDefault* store = UserDefault::getInstance();
     ASSERT_EQ(m_log.size(), 1u);
@@ -411,6 +440,134 @@ TEST_F(UserDefaultTest, StoreThatCannotBeOpenedIsLeftAloneAndValuesStayInMemory)
     EXPECT_EQ(store->getIntegerForKey("coins"), 5);
     EXPECT_FALSE(store->flush());
     EXPECT_EQ(logLinesWith("UserDefault: cannot save the pending changes (1) to '" + storePath() + "'"), 1u);
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_FALSE(store->isLoaded());
+
+    fs::remove(storePath());
+    EXPECT_TRUE(store->flush());
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    EXPECT_EQ(reopen().getIntegerForKey("coins"), 5);
+}
+
+TEST_F(UserDefaultTest, StoreLockedAtLaunchIsNeverWrittenWithWhatTheSessionHadNotRead) {
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("coins", 100);
+    store->setStringForKey("name", "old");
+    ASSERT_TRUE(store->flush());
+    UserDefault::destroyInstance();
+
+    ExclusiveLock lock(storePath());
+    ASSERT_TRUE(lock.held());
+    store = UserDefault::getInstance();
+    EXPECT_FALSE(store->isLoaded());
+    EXPECT_FALSE(store->hasKey("coins"));
+    ASSERT_EQ(m_log.size(), 1u);
+    EXPECT_EQ(m_log[0].rfind("UserDefault: cannot open store '" + storePath() +
+                                 "' (database is locked); left it "
+                                 "untouched",
+                             0),
+              0u)
+        << m_log[0];
+
+    store->setIntegerForKey("coins", 5); // A blank profile's value: must never reach the disk.
+    store->setIntegerForKey("earned", 30);
+    EXPECT_FALSE(store->flush());
+    EXPECT_FALSE(store->retryLoad());
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->hasUnsavedChanges());
+    EXPECT_EQ(logLinesWith("cannot open store"), 1u) << "a retry failing the same way is logged once";
+    EXPECT_EQ(logLinesWith("cannot save the pending changes (2)"), 2u);
+
+    lock.release();
+    EXPECT_EQ(readRaw(storePath(), "coins"), "100");
+    EXPECT_EQ(readRaw(storePath(), "earned"), std::nullopt);
+    EXPECT_TRUE(store->flush());
+    EXPECT_TRUE(store->isLoaded());
+    EXPECT_FALSE(store->hasUnsavedChanges());
+    EXPECT_EQ(store->getIntegerForKey("coins"), 100);
+    EXPECT_EQ(store->getStringForKey("name"), "old");
+    EXPECT_EQ(logLinesWith("could be read now (2 values); the stored values replaced 1 changes"), 1u);
+    EXPECT_EQ(readRaw(storePath(), "coins"), "100");
+    EXPECT_EQ(readRaw(storePath(), "earned"), "30");
+    EXPECT_EQ(reopen().getIntegerForKey("earned"), 30);
+}
+
+// In a child, the file size limit stands for a full disk (SIGXFSZ ignored, so writes
+// fail with EFBIG instead of killing it); lifting it stands for space freed.
+TEST_F(UserDefaultTest, FullDiskKeepsTheChangesPendingUntilThereIsRoom) {
+    const std::string big(256 * 1024, 'x');
+    for (bool fullAtLaunch : {true, false}) {
+        SCOPED_TRACE(fullAtLaunch ? "full at launch" : "full later");
+        removeEverything();
+        UserDefault* store = UserDefault::getInstance();
+        store->setIntegerForKey("coins", 100);
+        ASSERT_TRUE(store->flush());
+        UserDefault::destroyInstance();
+        const rlim_t size = fs::file_size(storePath());
+
+        pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            getrlimit(RLIMIT_FSIZE, &limit);
+            const rlim_t room = limit.rlim_cur;
+            auto fill = [&] {
+                limit.rlim_cur = size;
+                return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+            };
+            if (fullAtLaunch && !fill())
+                _exit(10);
+            store = UserDefault::getInstance();
+            if (!store->isLoaded() || store->getIntegerForKey("coins") != 100)
+                _exit(11);
+            if (!fullAtLaunch && !fill())
+                _exit(10);
+            store->setIntegerForKey("coins", 250);
+            store->setStringForKey("big", big);
+            if (store->flush() || store->flush())
+                _exit(12);
+            if (!store->hasUnsavedChanges() || store->getIntegerForKey("coins") != 250)
+                _exit(13);
+            limit.rlim_cur = room;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(10);
+            _exit(store->flush() && !store->hasUnsavedChanges() ? 0 : 14);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+
+        EXPECT_EQ(readRaw(storePath(), "coins"), "250");
+        EXPECT_EQ(readRaw(storePath(), "big"), big);
+        EXPECT_EQ(reopen().getIntegerForKey("coins"), 250);
+        EXPECT_TRUE(m_log.empty()) << m_log.front();
+        EXPECT_TRUE(filesStartingWith("UserDefault.sqlite.damaged").empty());
+    }
+}
+
+TEST_F(UserDefaultTest, ReadOnlyStoreIsReadAndWrittenOnceItIsWritableAgain) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root writes through file modes; the folder and full-disk cases cover root";
+    UserDefault* store = UserDefault::getInstance();
+    store->setIntegerForKey("coins", 100);
+    ASSERT_TRUE(store->flush());
+    UserDefault::destroyInstance();
+    fs::permissions(storePath(), fs::perms::owner_read);
+    fs::permissions(m_folder, fs::perms::owner_read | fs::perms::owner_exec);
+
+    store = UserDefault::getInstance();
+    EXPECT_TRUE(store->isLoaded());
+    EXPECT_EQ(store->getIntegerForKey("coins"), 100);
+    store->setIntegerForKey("coins", 150);
+    EXPECT_FALSE(store->flush());
+    EXPECT_TRUE(store->hasUnsavedChanges());
+
+    fs::permissions(m_folder, fs::perms::owner_all);
+    fs::permissions(storePath(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_TRUE(store->flush());
+    EXPECT_EQ(readRaw(storePath(), "coins"), "150");
 }
 
 TEST_F(UserDefaultTest, FailedFlushRollsBackAndKeepsThePendingChanges) {
