@@ -169,6 +169,17 @@ int PlaneType::getPlanesInPlay() const {
     return count;
 }
 
+bool PlaneType::isFinished() const {
+    if (m_spawned < m_planeCount)
+        return false;
+    // The kill state, not the HP state: a plane shot down this frame is settled (and rewarded)
+    // later in the frame, and only then is it done.
+    for (const EnemyPlane* plane : m_planes)
+        if (!plane->getKillState())
+            return false;
+    return true;
+}
+
 void PlaneType::retire(kite::Node* image) {
     auto* plane = image ? dynamic_cast<EnemyPlane*>(image->getParent()) : nullptr;
     if (!plane || plane->getKillState() || plane->getHPState())

@@ -64,6 +64,9 @@ public:
     const kite::Vector<EnemyPlane*>& getPlanes() const { return m_planes; }
     // Planes created and still flying (neither dead nor retired).
     int getPlanesInPlay() const;
+    // Every plane is created and each has died or retired: nothing of the formation is left to
+    // fly, and it may go.
+    bool isFinished() const;
 
 private:
     bool loadParameters(int formationType, int formationId);

@@ -8,6 +8,8 @@
 #include "kite/EventDispatcher.h"
 #include "kite/Log.h"
 
+#include <vector>
+
 bool WaveScheduler::init() {
     if (!kite::Layer::init())
         return false;
@@ -15,7 +17,20 @@ bool WaveScheduler::init() {
     m_timer = 0;
     m_container = kite::Sprite::create();
     addChild(m_container, kContainerZ, kContainerTag);
+    m_sweptSpawned = 0;
+    schedule(&WaveScheduler::sweepFinishedFormations, kSweepInterval);
     return true;
+}
+
+void WaveScheduler::sweepFinishedFormations(float) {
+    std::vector<PlaneType*> finished;
+    for (kite::Node* child : m_container->getChildren())
+        if (auto* formation = dynamic_cast<PlaneType*>(child); formation && formation->isFinished())
+            finished.push_back(formation);
+    for (PlaneType* formation : finished) {
+        m_sweptSpawned += formation->getSpawnedCount();
+        m_container->removeChild(formation, true);
+    }
 }
 
 bool WaveScheduler::copyTollgate(const std::vector<Tollgate>& table, int number, const char* file) {
@@ -67,7 +82,7 @@ void WaveScheduler::nextPlaneForm(float) {
 }
 
 int WaveScheduler::getEnemiesSpawned() const {
-    int spawned = 0;
+    int spawned = m_sweptSpawned;
     for (kite::Node* child : m_container->getChildren())
         if (auto* formation = dynamic_cast<PlaneType*>(child))
             spawned += formation->getSpawnedCount();

@@ -31,6 +31,12 @@ public:
     int getEnemiesSpawned() const;
     int getEnemiesInPlay() const;
 
+    // How often finished formations leave the container.
+    static constexpr float kSweepInterval = 1.0f;
+    // Removes every finished formation (with its dead and retired planes, whose guns then let
+    // their bullet containers go): kept, they would pile up for as long as a battle lasts.
+    void sweepFinishedFormations(float dt);
+
 protected:
     // Copies record `number` (1-based) of `table`; false (logged, naming `file`) when there is none.
     bool copyTollgate(const std::vector<Tollgate>& table, int number, const char* file);
@@ -48,4 +54,5 @@ protected:
     float m_timer = 0;
     kite::Sprite* m_container = nullptr; // Owned as a child.
     int m_formationsLaunched = 0;
+    int m_sweptSpawned = 0; // Planes created by formations already swept away.
 };

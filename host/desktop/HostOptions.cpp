@@ -56,6 +56,8 @@ const std::vector<Flag>& flags() {
         {"--mute", false, [](HostOptions& o, const std::string&) { return o.mute = true; }},
         {"--size", true,
          [](HostOptions& o, const std::string& v) { return parseSize(v, o.frameWidth, o.frameHeight); }},
+        {"--live-every", true,
+         [](HostOptions& o, const std::string& v) { return parseInteger(v, 1, o.liveEvery); }},
         {"--help", false, [](HostOptions& o, const std::string&) { return o.help = true; }},
     };
     return table;
@@ -93,5 +95,5 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
 const char* hostUsage() {
     return "usage: skyraid [--headless] [--frames N] [--seed N] [--data-dir DIR] [--report FILE]\n"
            "               [--screenshot FILE] [--scene NAME] [--assets DIR] [--autoplay] [--mute]\n"
-           "               [--size WxH]\n";
+           "               [--size WxH] [--live-every N]\n";
 }

@@ -17,6 +17,8 @@ struct HostOptions {
     bool mute = false;
     bool help = false;
     // The headless frame in pixels (`--size WxH`); the design stays 480 units wide.
+    // Frames between two log lines of the live object counts (`--live-every`); 0: none.
+    long long liveEvery = 0;
     int frameWidth = 480;
     int frameHeight = 800;
 };

@@ -87,6 +87,7 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
 
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(pixelsWide, pixelsHigh);
+    director->setLiveReportInterval(static_cast<unsigned long>(m_options.liveEvery));
     m_app.setStartSceneName(m_options.sceneName);
     m_app.setAutoplay(m_options.autoplay);
     if (!m_app.applicationDidFinishLaunching()) {

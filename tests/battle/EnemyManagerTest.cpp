@@ -8,6 +8,8 @@
 #include "kite/EventDispatcher.h"
 #include "kite/EventListener.h"
 
+#include <vector>
+
 namespace {
 
 class EnemyManagerTest : public BattlefieldTest {
@@ -157,13 +159,21 @@ TEST_F(EnemyManagerTest, TutorialGivesABombAtTheTenthLaunchAndAShieldAfterTheFif
 TEST_F(EnemyManagerTest, PackagedFirstLevelLaunchesItsWholeListInOrder) {
     EnemyManager* manager = schedule(1);
     const size_t listed = g_tollgate.front().plane_form_id.size();
-    for (int frame = 0; frame < 60 * 120 && static_cast<size_t>(manager->getNextIndex()) < listed; ++frame)
+    // Finished formations leave the container, so each is noted in the frame it arrives (the newest
+    // is the last child).
+    std::vector<int> launchedKinds;
+    for (int frame = 0; frame < 60 * 120 && static_cast<size_t>(manager->getNextIndex()) < listed; ++frame) {
         harness().step();
+        if (launchedKinds.size() < static_cast<size_t>(manager->getFormationsLaunched()))
+            launchedKinds.push_back(
+                static_cast<PlaneType*>(manager->getContainer()->getChildren().back())->getFormationType());
+    }
     EXPECT_EQ(static_cast<size_t>(manager->getFormationsLaunched()), listed);
+    ASSERT_EQ(launchedKinds.size(), listed);
     for (size_t i = 0; i < listed; ++i) {
         const PlaneFormation& entry =
             g_planeFormation[static_cast<size_t>(g_tollgate.front().plane_form_id[i] - 1)];
-        EXPECT_EQ(formation(manager, i)->getFormationType(), entry.formation_type) << "entry " << i;
+        EXPECT_EQ(launchedKinds[i], entry.formation_type) << "entry " << i;
     }
 }
 

@@ -6,6 +6,7 @@
 #include "kite/Vector.h"
 
 #include <memory>
+#include <string>
 
 namespace kite {
 
@@ -47,6 +48,12 @@ public:
     // frame is drawn, and the autorelease pool drains.
     void mainLoop();
     unsigned long getTotalFrames() const { return m_totalFrames; }
+    // Every `frames` frames (0: never, the default), logs one line of what lives, for soak
+    // runs: `kite: live frame=F refs=R nodes=N scenes=S rss_kb=K` (the host's --live-every).
+    void setLiveReportInterval(unsigned long frames) { m_liveReportInterval = frames; }
+    unsigned long getLiveReportInterval() const { return m_liveReportInterval; }
+    // The line above, without logging it.
+    std::string describeLive() const;
 
     // While paused, frames are drawn but timers and actions stand still.
     void pause();
@@ -107,6 +114,7 @@ private:
 
     double m_animationInterval = 1.0 / 60.0;
     unsigned long m_totalFrames = 0;
+    unsigned long m_liveReportInterval = 0;
     bool m_paused = false;
     bool m_animating = true;
     bool m_endRequested = false;

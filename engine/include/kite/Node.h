@@ -29,6 +29,8 @@ public:
     Node();
     virtual bool init() { return true; }
     ~Node() override;
+    // Nodes constructed and not yet destroyed (a subset of `Ref::getLiveCount`).
+    static long getLiveCount();
 
     // Children. `addChild` retains; removal releases. Children with equal local z keep
     // the order in which they were added (or last reordered).

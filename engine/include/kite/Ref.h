@@ -17,9 +17,12 @@ public:
     // Gives one reference to the current autorelease pool; returns `this`.
     Ref* autorelease();
     unsigned getReferenceCount() const { return m_referenceCount; }
+    // Objects constructed and not yet destroyed, process-wide: what a long run watches to see that
+    // nothing piles up.
+    static long getLiveCount();
 
 protected:
-    Ref() = default;
+    Ref();
 
 private:
     unsigned m_referenceCount = 1;

@@ -5,11 +5,30 @@
 #include "kite/Log.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cassert>
 
 namespace kite {
 
-Ref::~Ref() = default;
+namespace {
+
+// A figure for reports, never a synchronisation point, hence relaxed; atomic so that an object
+// made off the game thread cannot skew it.
+std::atomic<long> g_liveRefs{0};
+
+} // namespace
+
+Ref::Ref() {
+    g_liveRefs.fetch_add(1, std::memory_order_relaxed);
+}
+
+Ref::~Ref() {
+    g_liveRefs.fetch_sub(1, std::memory_order_relaxed);
+}
+
+long Ref::getLiveCount() {
+    return g_liveRefs.load(std::memory_order_relaxed);
+}
 
 void Ref::retain() {
     assert(m_referenceCount > 0 && "retain of a released object");

@@ -10,10 +10,27 @@
 #include "kite/Scene.h"
 #include "kite/Scheduler.h"
 
+#include <cstdio>
+#include <unistd.h>
+
 namespace kite {
 
 namespace {
+
 Director* s_director = nullptr;
+
+// The resident set in KB, or -1 where /proc is not there to say.
+long residentKilobytes() {
+    long pages = -1;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        long size = 0;
+        if (std::fscanf(statm, "%ld %ld", &size, &pages) != 2)
+            pages = -1;
+        std::fclose(statm);
+    }
+    return pages < 0 ? -1 : pages * (sysconf(_SC_PAGESIZE) / 1024);
+}
+
 } // namespace
 
 Director* Director::getInstance() {
@@ -173,10 +190,21 @@ void Director::mainLoop() {
     drawScene();
     ++m_totalFrames;
     AutoreleasePool::current()->clear();
+    // After the drain: what is counted then outlives the frame.
+    if (m_liveReportInterval > 0 && m_totalFrames % m_liveReportInterval == 0)
+        log("%s", describeLive().c_str());
     if (m_endRequested && !m_ended) {
         purge();
         m_ended = true;
     }
+}
+
+std::string Director::describeLive() const {
+    char line[160];
+    std::snprintf(line, sizeof(line), "kite: live frame=%lu refs=%ld nodes=%ld scenes=%zu rss_kb=%ld",
+                  m_totalFrames, Ref::getLiveCount(), Node::getLiveCount(), m_scenes.size(),
+                  residentKilobytes());
+    return line;
 }
 
 void Director::drawScene() {

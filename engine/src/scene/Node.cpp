@@ -26,15 +26,25 @@ ActionManager* actionManager() {
     return Director::getInstance()->getActionManager();
 }
 
+// Nodes are made and destroyed on the game thread only.
+long g_liveNodes = 0;
+
 } // namespace
 
 Node* Node::create() {
     return createAutoreleased<Node>();
 }
 
-Node::Node() = default;
+Node::Node() {
+    ++g_liveNodes;
+}
+
+long Node::getLiveCount() {
+    return g_liveNodes;
+}
 
 Node::~Node() {
+    --g_liveNodes;
     // A node released without cleanup must not leave callbacks behind that point at it.
     Director* director = Director::peekInstance();
     if (!director) {

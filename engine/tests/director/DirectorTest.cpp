@@ -1,5 +1,7 @@
 // Scene switching and the coordinate system.
 #include "kite/Director.h"
+#include "kite/Node.h"
+#include "kite/RefPtr.h"
 #include "kite/Scene.h"
 #include "kite/testing/Harness.h"
 
@@ -101,8 +103,9 @@ TEST_F(DirectorFixture, ReplacingAllScenesEndsTheCoveredOnesToo) {
     Director::getInstance()->replaceAllScenes(JournalScene::create("menu", &journal));
     harness.step(1);
     EXPECT_EQ(Director::getInstance()->getSceneCount(), 1u);
-    EXPECT_EQ(journal, (std::vector<std::string>{"battle.enter", "battle.exit", "pause.enter", "battle.cleanup",
-                                                 "pause.exit", "pause.cleanup", "menu.enter"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"battle.enter", "battle.exit", "pause.enter", "battle.cleanup",
+                                        "pause.exit", "pause.cleanup", "menu.enter"}));
     // Asked in the frame of a push, the push never shows and the running scene ends.
     journal.clear();
     Director::getInstance()->pushScene(JournalScene::create("lose", &journal));
@@ -153,3 +156,25 @@ TEST(DirectorVisibleAreaTest, FixedWidthFollowsTheScreenAspect) {
 }
 
 } // namespace
+
+// Soak runs read these lines; a node made and dropped within a frame must not show in them.
+TEST_F(DirectorFixture, LiveLineCountsWhatOutlivesTheFrame) {
+    Director* director = Director::getInstance();
+    harness.run(kite::Scene::create());
+    harness.step();
+    kite::RefPtr<kite::Node> kept(kite::Node::create());
+    const long refs = kite::Ref::getLiveCount();
+    const long nodes = kite::Node::getLiveCount();
+    // Due on the next frame.
+    director->setLiveReportInterval(director->getTotalFrames() + 1);
+    kite::Node::create(); // Gone when the frame's pool drains.
+    harness.step();
+    const std::string expected = "kite: live frame=" + std::to_string(director->getTotalFrames()) +
+                                 " refs=" + std::to_string(refs) + " nodes=" + std::to_string(nodes) +
+                                 " scenes=1 rss_kb=";
+    EXPECT_TRUE(harness.logs().contains(expected)) << expected;
+    kept = nullptr;
+    EXPECT_EQ(kite::Node::getLiveCount(), nodes - 1);
+    EXPECT_EQ(kite::Ref::getLiveCount(), refs - 1);
+    director->setLiveReportInterval(0);
+}
