@@ -66,10 +66,10 @@ void CollisionManager::showDie(float) {
 
 void CollisionManager::afterCaptured(bool succeeded, kite::Texture2D* texture) {
     if (!succeeded) {
-        kite::log("Capture screen failed.");
+        kite::logVerbose("Capture screen failed.");
         return;
     }
-    kite::log("Capture screen success.");
+    kite::logVerbose("Capture screen success.");
     if (kite::Scene* lose = createLoseScene(texture))
         kite::Director::getInstance()->pushScene(lose);
 }

@@ -299,21 +299,21 @@ void GameSceneUI::capture(bool& pending, CaptureStep done) {
 
 void GameSceneUI::afterCaptured(bool success, kite::Texture2D* texture) {
     if (!success) {
-        kite::log("Capture screen failed.");
+        kite::logVerbose("Capture screen failed.");
         setVisible(true);
         return;
     }
-    kite::log("Capture screen success.");
+    kite::logVerbose("Capture screen success.");
     pushOverBattle(createPauseScene(texture), "pause scene");
 }
 
 void GameSceneUI::afterGuide(bool success, kite::Texture2D* texture) {
     if (!success) {
-        kite::log("Capture screen failed.");
+        kite::logVerbose("Capture screen failed.");
         setVisible(true);
         return;
     }
-    kite::log("Capture screen success.");
+    kite::logVerbose("Capture screen success.");
     const int step = DataManager::getInstance()->getGuideIndex();
     pushOverBattle(createGuideScene(texture, step, kGuidePoint),
                    "tutorial scene of step " + std::to_string(step));

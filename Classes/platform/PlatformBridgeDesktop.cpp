@@ -12,7 +12,7 @@ void setHostActivityClassName(const char* className) {
 
 void vibrateJNI(long long milliseconds) {
     if (!kite::Device::vibrate(milliseconds))
-        kite::log("vibrate %lld ms", milliseconds);
+        kite::logVerbose("vibrate %lld ms", milliseconds);
 }
 
 bool isMusicEnabled() {

@@ -62,6 +62,17 @@ kite::Scene* createStartScene(const std::string& name, std::string& error) {
             return created;
         }
     }
-    error = "no scene is called '" + name + "'";
+    error = "no scene is called '" + name + "'; the scenes are: " + describeStartScenes();
     return nullptr;
+}
+
+std::string describeStartScenes() {
+    std::string text = "battle:N (campaign level N), endless, bossrush";
+    for (const StartScene& scene : startScenes())
+        if (*scene.name)
+            text += std::string(", ") + scene.name;
+    text += ", gallery:N";
+    for (const std::string& name : screenShowcaseNames())
+        text += ", " + name;
+    return text;
 }

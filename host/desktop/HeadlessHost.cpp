@@ -60,5 +60,8 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
         return fail(error);
     if (!session.writeReport(error))
         return fail(error);
+    kite::log("skyraid: headless run: %s", session.summary().c_str());
+    if (options.screenshotPath.empty())
+        kite::log("skyraid: --screenshot FILE writes its last frame; a display (or xvfb-run) opens a window");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Flag parsing: each flag is a row of one table.
 #include "HostOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <functional>
@@ -35,30 +36,40 @@ bool parseSize(const std::string& text, int& width, int& height) {
 
 struct Flag {
     const char* name;
-    bool takesValue;
+    const char* value; // What follows the flag in the usage ("N"), or nullptr for none.
+    const char* meaning;
     // Returns false when the value is not acceptable.
     std::function<bool(HostOptions&, const std::string&)> apply;
 };
 
 const std::vector<Flag>& flags() {
     static const std::vector<Flag> table = {
-        {"--headless", false, [](HostOptions& o, const std::string&) { return o.headless = true; }},
-        {"--frames", true, [](HostOptions& o, const std::string& v) { return parseInteger(v, 0, o.frames); }},
-        {"--seed", true,
+        {"--headless", nullptr, "no window: frames are computed as fast as possible",
+         [](HostOptions& o, const std::string&) { return o.headless = true; }},
+        {"--frames", "N", "stop after N frames (a headless run without it is a 600-frame demo)",
+         [](HostOptions& o, const std::string& v) { return parseInteger(v, 0, o.frames); }},
+        {"--seed", "N", "seed of the game's random stream (default: the clock)",
          [](HostOptions& o, const std::string& v) { return o.hasSeed = parseInteger(v, 0, o.seed); }},
-        {"--data-dir", true, [](HostOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
-        {"--report", true, [](HostOptions& o, const std::string& v) { return !(o.reportPath = v).empty(); }},
-        {"--screenshot", true,
+        {"--data-dir", "DIR", "where the profile and F12 screenshots go (default $XDG_DATA_HOME/skyraid)",
+         [](HostOptions& o, const std::string& v) { return !(o.dataDir = v).empty(); }},
+        {"--report", "FILE", "write a JSON report of the run at exit",
+         [](HostOptions& o, const std::string& v) { return !(o.reportPath = v).empty(); }},
+        {"--screenshot", "FILE", "write the last frame as PNG",
          [](HostOptions& o, const std::string& v) { return !(o.screenshotPath = v).empty(); }},
-        {"--scene", true, [](HostOptions& o, const std::string& v) { return !(o.sceneName = v).empty(); }},
-        {"--assets", true, [](HostOptions& o, const std::string& v) { return !(o.assetsDir = v).empty(); }},
-        {"--autoplay", false, [](HostOptions& o, const std::string&) { return o.autoplay = true; }},
-        {"--mute", false, [](HostOptions& o, const std::string&) { return o.mute = true; }},
-        {"--size", true,
+        {"--scene", "NAME", "start at another screen than the menu (the names are below)",
+         [](HostOptions& o, const std::string& v) { return !(o.sceneName = v).empty(); }},
+        {"--assets", "DIR", "the assets folder (default: the build's)",
+         [](HostOptions& o, const std::string& v) { return !(o.assetsDir = v).empty(); }},
+        {"--autoplay", nullptr, "the built-in pilot flies the hero",
+         [](HostOptions& o, const std::string&) { return o.autoplay = true; }},
+        {"--mute", nullptr, "no sound", [](HostOptions& o, const std::string&) { return o.mute = true; }},
+        {"--size", "WxH", "the headless frame in pixels (default 480x800)",
          [](HostOptions& o, const std::string& v) { return parseSize(v, o.frameWidth, o.frameHeight); }},
-        {"--live-every", true,
+        {"--live-every", "N", "log the live object counts every N frames",
          [](HostOptions& o, const std::string& v) { return parseInteger(v, 1, o.liveEvery); }},
-        {"--help", false, [](HostOptions& o, const std::string&) { return o.help = true; }},
+        {"--verbose", nullptr, "also log the frequent lines (captures, vibrations, audio devices)",
+         [](HostOptions& o, const std::string&) { return o.verbose = true; }},
+        {"--help", nullptr, "this text", [](HostOptions& o, const std::string&) { return o.help = true; }},
     };
     return table;
 }
@@ -77,7 +88,7 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
             return false;
         }
         std::string value;
-        if (flag->takesValue) {
+        if (flag->value) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return false;
@@ -92,8 +103,12 @@ bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, s
     return true;
 }
 
-const char* hostUsage() {
-    return "usage: skyraid [--headless] [--frames N] [--seed N] [--data-dir DIR] [--report FILE]\n"
-           "               [--screenshot FILE] [--scene NAME] [--assets DIR] [--autoplay] [--mute]\n"
-           "               [--size WxH] [--live-every N]\n";
+std::string hostUsage() {
+    std::string text = "usage: skyraid [FLAG...]\n";
+    for (const Flag& flag : flags()) {
+        std::string left = std::string("  ") + flag.name + (flag.value ? std::string(" ") + flag.value : "");
+        left.resize(std::max<size_t>(left.size() + 1, 22), ' ');
+        text += left + flag.meaning + "\n";
+    }
+    return text;
 }

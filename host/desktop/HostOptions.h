@@ -16,6 +16,7 @@ struct HostOptions {
     bool autoplay = false;
     bool mute = false;
     bool help = false;
+    bool verbose = false;
     // The headless frame in pixels (`--size WxH`); the design stays 480 units wide.
     // Frames between two log lines of the live object counts (`--live-every`); 0: none.
     long long liveEvery = 0;
@@ -25,4 +26,5 @@ struct HostOptions {
 
 // Parses `argv`; on a bad flag returns false and says why in `error`.
 bool parseHostOptions(int argc, const char* const* argv, HostOptions& options, std::string& error);
-const char* hostUsage();
+// Every flag with its meaning, one a line.
+std::string hostUsage();

@@ -67,6 +67,7 @@ HostSession::~HostSession() {
 bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error) {
     if (!makeOutputFolders(m_options, error))
         return false;
+    kite::setVerboseLog(m_options.verbose);
     kite::FileUtils* files = kite::FileUtils::getInstance();
     // Absolute, so that names found inside assets (a font's page) resolve from anywhere.
     files->setAssetsRoot(std::filesystem::absolute(findAssetsRoot(m_options)).string());
@@ -106,13 +107,30 @@ bool HostSession::tick() {
     return !director->isEnded();
 }
 
-bool HostSession::writeReport(std::string& error) const {
-    if (m_options.reportPath.empty())
-        return true;
-    kite::RunReport report;
+void HostSession::describe(kite::RunReport& report) const {
     report.set("frames", m_framesRun);
     report.set("scene", className(kite::Director::getInstance()->getRunningScene()));
     report.set("seed", m_seed);
     m_app.describeRun(report);
+}
+
+bool HostSession::writeReport(std::string& error) const {
+    if (m_options.reportPath.empty())
+        return true;
+    kite::RunReport report;
+    describe(report);
     return report.writeToFile(m_options.reportPath, &error);
+}
+
+std::string HostSession::summary() const {
+    kite::RunReport report;
+    describe(report);
+    std::string text = report.scalarAt("frames") + " frames, ending on " + report.scalarAt("scene");
+    const std::string score = report.scalarAt("battle.score");
+    if (!score.empty())
+        text += ", battle score " + score;
+    const std::string outcome = report.scalarAt("outcome");
+    if (!outcome.empty())
+        text += ", outcome " + outcome;
+    return text;
 }

@@ -8,7 +8,8 @@
 
 namespace kite {
 class Application;
-}
+class RunReport;
+} // namespace kite
 
 class HostSession {
 public:
@@ -25,8 +26,12 @@ public:
     long long seed() const { return m_seed; }
     // Writes `--report` when it was asked for.
     bool writeReport(std::string& error) const;
+    // One line of what the run did: frames, the screen at the end, the battle's score and outcome.
+    std::string summary() const;
 
 private:
+    void describe(kite::RunReport& report) const;
+
     const HostOptions& m_options;
     kite::Application& m_app;
     long long m_framesRun = 0;

@@ -8,6 +8,7 @@
 #include "kite/Log.h"
 
 #include "ui/GameApp.h"
+#include "ui/StartScenes.h"
 
 #include <cstdio>
 
@@ -32,11 +33,11 @@ int main(int argc, char** argv) {
     HostOptions options;
     std::string error;
     if (!parseHostOptions(argc, argv, options, error)) {
-        std::fprintf(stderr, "skyraid: %s\n%s", error.c_str(), hostUsage());
+        std::fprintf(stderr, "skyraid: %s\n%s", error.c_str(), hostUsage().c_str());
         return 2;
     }
     if (options.help) {
-        std::fputs(hostUsage(), stdout);
+        std::printf("%s\nscenes: %s\n", hostUsage().c_str(), describeStartScenes().c_str());
         return 0;
     }
     int status;

@@ -1,6 +1,8 @@
 // The host's flags: each accepted form, and the clear refusals.
 #include "HostOptions.h"
 
+#include "ui/StartScenes.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -53,6 +55,24 @@ TEST(HostOptionsTest, RefusesBadInputWithAReason) {
         EXPECT_FALSE(parse(c.args, o, error));
         EXPECT_EQ(error, c.reason);
     }
+}
+
+TEST(HostOptionsTest, TheUsageNamesEveryFlagWithItsMeaning) {
+    const std::string usage = hostUsage();
+    for (const char* line : {"--headless ", "--frames N ", "--seed N ", "--data-dir DIR ", "--report FILE ",
+                             "--screenshot FILE ", "--scene NAME ", "--assets DIR ", "--autoplay ", "--mute ",
+                             "--size WxH ", "--live-every N ", "--verbose ", "--help "})
+        EXPECT_NE(usage.find(std::string("  ") + line), std::string::npos) << line;
+    EXPECT_NE(usage.find("where the profile and F12 screenshots go"), std::string::npos);
+}
+
+TEST(HostOptionsTest, AnUnknownSceneListsTheScenes) {
+    std::string error;
+    EXPECT_EQ(createStartScene("nowhere", error), nullptr);
+    for (const char* name : {"'nowhere'", "battle:N", "endless", "bossrush", "menu", "map", "gallery:N",
+                             "guide:N", "hero", "win"})
+        EXPECT_NE(error.find(name), std::string::npos) << name;
+    EXPECT_EQ(describeStartScenes().find(", , "), std::string::npos);
 }
 
 } // namespace

@@ -14,6 +14,10 @@ namespace kite {
 
 // Writes one line (a newline is added).
 void log(const char* format, ...) KITE_PRINTF(1, 2);
+// The same for a frequent line (one per hit, per capture): the sink always sees it, stderr
+// only once verbose logging is on.
+void logVerbose(const char* format, ...) KITE_PRINTF(1, 2);
+void setVerboseLog(bool enabled);
 
 using LogSink = std::function<void(const std::string& line)>;
 // Replaces the sink; returns the previous one. The sink sees every line, stderr too.

@@ -26,6 +26,10 @@ public:
     // The nested object under `key`, created on first use.
     RunReport& object(const std::string& key);
 
+    // The encoded scalar at `path` ("battle.score": dots step into nested objects), or ""
+    // when there is none; a string comes back without its quotes.
+    std::string scalarAt(const std::string& path) const;
+
     std::string toJson(int indent = 2) const;
     // Returns false and fills `error` when the file cannot be written.
     bool writeToFile(const std::string& path, std::string* error) const;

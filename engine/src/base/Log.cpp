@@ -19,11 +19,12 @@ bool& toStderr() {
     return enabled;
 }
 
-} // namespace
+bool& verboseToStderr() {
+    static bool enabled = false;
+    return enabled;
+}
 
-void log(const char* format, ...) {
-    va_list args;
-    va_start(args, format);
+void write(bool verbose, const char* format, va_list args) {
     va_list copy;
     va_copy(copy, args);
     int length = std::vsnprintf(nullptr, 0, format, copy);
@@ -31,12 +32,31 @@ void log(const char* format, ...) {
     std::string line(length > 0 ? static_cast<size_t>(length) : 0, '\0');
     if (length > 0)
         std::vsnprintf(line.data(), line.size() + 1, format, args);
-    va_end(args);
 
-    if (toStderr())
+    if (toStderr() && (!verbose || verboseToStderr()))
         std::fprintf(stderr, "%s\n", line.c_str());
     if (sink())
         sink()(line);
+}
+
+} // namespace
+
+void log(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(false, format, args);
+    va_end(args);
+}
+
+void logVerbose(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    write(true, format, args);
+    va_end(args);
+}
+
+void setVerboseLog(bool enabled) {
+    verboseToStderr() = enabled;
 }
 
 LogSink setLogSink(LogSink newSink) {

@@ -134,4 +134,20 @@ bool RunReport::writeToFile(const std::string& path, std::string* error) const {
     return true;
 }
 
+std::string RunReport::scalarAt(const std::string& path) const {
+    const size_t dot = path.find('.');
+    const std::string key = path.substr(0, dot);
+    for (const Entry& e : m_entries) {
+        if (e.key != key)
+            continue;
+        if (dot != std::string::npos)
+            return e.child ? e.child->scalarAt(path.substr(dot + 1)) : std::string();
+        if (e.child)
+            return std::string();
+        const std::string& json = e.json;
+        return json.size() >= 2 && json.front() == '"' ? json.substr(1, json.size() - 2) : json;
+    }
+    return std::string();
+}
+
 } // namespace kite
