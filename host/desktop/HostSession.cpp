@@ -89,6 +89,11 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(pixelsWide, pixelsHigh);
     director->setLiveReportInterval(static_cast<unsigned long>(m_options.liveEvery));
+    // A run that ends (a closed window, the game's exit) is described while it still stands.
+    director->setBeforeEndCallback([this] {
+        m_endReport = std::make_unique<kite::RunReport>();
+        describe(*m_endReport, m_framesRun + 1); // This frame, which the end finishes, counts.
+    });
     m_app.setStartSceneName(m_options.sceneName);
     m_app.setAutoplay(m_options.autoplay);
     if (!m_app.applicationDidFinishLaunching()) {
@@ -107,8 +112,8 @@ bool HostSession::tick() {
     return !director->isEnded();
 }
 
-void HostSession::describe(kite::RunReport& report) const {
-    report.set("frames", m_framesRun);
+void HostSession::describe(kite::RunReport& report, long long frames) const {
+    report.set("frames", frames);
     report.set("scene", className(kite::Director::getInstance()->getRunningScene()));
     report.set("seed", m_seed);
     m_app.describeRun(report);
@@ -117,14 +122,18 @@ void HostSession::describe(kite::RunReport& report) const {
 bool HostSession::writeReport(std::string& error) const {
     if (m_options.reportPath.empty())
         return true;
+    if (m_endReport)
+        return m_endReport->writeToFile(m_options.reportPath, &error);
     kite::RunReport report;
-    describe(report);
+    describe(report, m_framesRun);
     return report.writeToFile(m_options.reportPath, &error);
 }
 
 std::string HostSession::summary() const {
-    kite::RunReport report;
-    describe(report);
+    kite::RunReport live;
+    if (!m_endReport)
+        describe(live, m_framesRun);
+    const kite::RunReport& report = m_endReport ? *m_endReport : live;
     std::string text = report.scalarAt("frames") + " frames, ending on " + report.scalarAt("scene");
     const std::string score = report.scalarAt("battle.score");
     if (!score.empty())

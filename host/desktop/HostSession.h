@@ -4,6 +4,7 @@
 
 #include "HostOptions.h"
 
+#include <memory>
 #include <string>
 
 namespace kite {
@@ -30,11 +31,13 @@ public:
     std::string summary() const;
 
 private:
-    void describe(kite::RunReport& report) const;
+    void describe(kite::RunReport& report, long long frames) const;
 
     const HostOptions& m_options;
     kite::Application& m_app;
     long long m_framesRun = 0;
     long long m_frameBudget = -1;
     long long m_seed = 0;
+    // What the run looked like just before its director ended, if it did.
+    std::unique_ptr<kite::RunReport> m_endReport;
 };

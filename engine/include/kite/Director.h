@@ -5,6 +5,7 @@
 #include "kite/Rect.h"
 #include "kite/Vector.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -63,6 +64,8 @@ public:
     void end();
     // True once an asked end has happened.
     bool isEnded() const { return m_ended; }
+    // Called once, just before an asked end takes the scenes down (a host's last look).
+    void setBeforeEndCallback(std::function<void()> callback) { m_beforeEnd = std::move(callback); }
     // The host's frame loop on or off (background/foreground).
     void stopAnimation() { m_animating = false; }
     void startAnimation() { m_animating = true; }
@@ -118,6 +121,7 @@ private:
     bool m_paused = false;
     bool m_animating = true;
     bool m_endRequested = false;
+    std::function<void()> m_beforeEnd;
     bool m_ended = false;
 
     Size m_frameSize{480, 800};

@@ -194,6 +194,8 @@ void Director::mainLoop() {
     if (m_liveReportInterval > 0 && m_totalFrames % m_liveReportInterval == 0)
         log("%s", describeLive().c_str());
     if (m_endRequested && !m_ended) {
+        if (m_beforeEnd)
+            m_beforeEnd();
         purge();
         m_ended = true;
     }
