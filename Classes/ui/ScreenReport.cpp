@@ -3,13 +3,39 @@
 #include "data/DataManager.h"
 #include "ui/FinishLayer.h"
 #include "ui/FinishLayerInfi.h"
+#include "ui/GuideLayer.h"
+#include "ui/LoadScene.h"
+#include "ui/MenuScene.h"
+#include "ui/MissionSceneNew.h"
+#include "ui/PlaneChosenScene.h"
+#include "ui/QuestScene.h"
+#include "ui/StrongScene.h"
 #include "ui/WinLayer.h"
 
 #include "kite/Director.h"
 #include "kite/RunReport.h"
 #include "kite/Scene.h"
 
+#include <utility>
+
 namespace {
+
+// The screens that are a layer in a scene of their own, by report name.
+const char* screenLayerName(kite::Node* node) {
+    const std::pair<bool, const char*> screens[] = {
+        {dynamic_cast<MenuScene*>(node) != nullptr, "MenuScene"},
+        {dynamic_cast<PlaneChosenScene*>(node) != nullptr, "PlaneChosenScene"},
+        {dynamic_cast<MissionSceneNew*>(node) != nullptr, "MissionSceneNew"},
+        {dynamic_cast<LoadScene*>(node) != nullptr, "LoadScene"},
+        {dynamic_cast<StrongScene*>(node) != nullptr, "StrongScene"},
+        {dynamic_cast<QuestScene*>(node) != nullptr, "QuestScene"},
+        {dynamic_cast<GuideLayer*>(node) != nullptr, "GuideLayer"},
+    };
+    for (const auto& [matches, name] : screens)
+        if (matches)
+            return name;
+    return nullptr;
+}
 
 // The layers that end a battle inside the scene they are added to, by report name.
 const char* resultLayerName(kite::Node* node) {
@@ -45,9 +71,12 @@ const char* outcomeName(BattleOutcome outcome) {
 void describeScreen(kite::RunReport& report) {
     kite::Director* director = kite::Director::peekInstance();
     if (kite::Scene* scene = director ? director->getRunningScene() : nullptr)
-        for (kite::Node* child : scene->getChildren())
+        for (kite::Node* child : scene->getChildren()) {
+            if (const char* name = screenLayerName(child))
+                report.set("scene", name);
             if (const char* name = resultLayerName(child))
                 report.set("scene", name);
+        }
     if (const char* outcome = outcomeName(DataManager::getInstance()->getBattleOutcome()))
         report.set("outcome", outcome);
 }
