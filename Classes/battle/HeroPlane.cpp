@@ -44,6 +44,28 @@ float clampToEdge(float v, float half, float extent) {
     return v;
 }
 
+// The HUD's shield (left) and bomb (right) buttons fill squares in the playfield's bottom
+// corners; the plane's centre stays out of them, or the player loses it under a thumb.
+constexpr float kCornerButtonSize = 98;
+
+// `to` moved out of the corner squares, `from` being where the plane was. A plane that came
+// from above a button rests on its top; one that came along the bottom between the buttons
+// stops at the button's side instead of jumping up onto it.
+kite::Vec2 outOfCornerButtons(const kite::Vec2& from, kite::Vec2 to, float width) {
+    const float rightSquare = width - kCornerButtonSize;
+    const bool inLeft = to.x < kCornerButtonSize;
+    const bool inRight = to.x > rightSquare;
+    if (to.y >= kCornerButtonSize || (!inLeft && !inRight))
+        return to;
+    const bool cameFromBetween =
+        from.y < kCornerButtonSize && from.x >= kCornerButtonSize && from.x <= rightSquare;
+    if (cameFromBetween)
+        to.x = inLeft ? kCornerButtonSize : rightSquare;
+    else
+        to.y = kCornerButtonSize;
+    return to;
+}
+
 } // namespace
 
 HeroPlane* HeroPlane::m_sharePlane = nullptr;
@@ -214,7 +236,7 @@ void HeroPlane::onTouchMoved(kite::Touch* touch, kite::Event*) {
     const kite::Size& size = m_plane->getContentSize();
     p.x = clampToEdge(p.x, size.width / 2, g_visibleSize.width);
     p.y = clampToEdge(p.y, size.height / 2, g_visibleSize.height);
-    setAllPosition(p);
+    setAllPosition(outOfCornerButtons(m_plane->getPosition(), p, g_visibleSize.width));
 }
 
 void HeroPlane::onTouchEnded(kite::Touch*, kite::Event*) {}

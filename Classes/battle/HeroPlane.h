@@ -128,7 +128,7 @@ public:
     const std::vector<WingAttributes>& getWingAttributes() const { return m_wingAttributes; }
     const kite::Vector<EnemyPlane*>& getWingmen() const { return m_wingmen; }
 
-    // The relative finger drag, clamped to the visible area.
+    // The relative finger drag, clamped to the visible area and kept off the HUD's corner buttons.
     void bindListener();
     bool onTouchBegan(kite::Touch* touch, kite::Event* event);
     void onTouchMoved(kite::Touch* touch, kite::Event* event);

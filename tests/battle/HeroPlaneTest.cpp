@@ -68,20 +68,50 @@ TEST_F(HeroPlaneTest, DragFollowsTheFingersMovementAndStopsAtTheScreenEdges) {
     harness().touchDown(kite::Vec2(60, 600));
     EXPECT_EQ(plane->getPosition(), kite::Vec2(240, 200));
     const Move moves[] = {
-        {{90, 580}, {270, 180}},   // Relative, not to the finger.
-        {{90, 580}, {270, 180}},   // A move that does not move leaves the plane.
-        {{900, 580}, {480, 180}},  // Right edge.
-        {{-900, 580}, {0, 180}},   // Left edge.
-        {{-880, 5000}, {20, 800}}, // Top edge.
-        {{-880, -9000}, {20, 0}},  // Bottom edge.
-        {{-800, -8900}, {100, 100}},
+        {{90, 580}, {270, 180}},    // Relative, not to the finger.
+        {{90, 580}, {270, 180}},    // A move that does not move leaves the plane.
+        {{900, 580}, {480, 180}},   // Right edge.
+        {{-900, 580}, {0, 180}},    // Left edge.
+        {{-720, 5000}, {180, 800}}, // Top edge.
+        {{-720, -9000}, {180, 0}},  // Bottom edge, between the HUD's corner buttons.
+        {{-640, -8900}, {260, 100}},
     };
     for (const Move& move : moves) {
         harness().touchMove(move.finger);
         EXPECT_EQ(plane->getPosition(), move.plane) << move.finger.x << ", " << move.finger.y;
     }
-    harness().touchUp(kite::Vec2(-800, -8900));
-    EXPECT_EQ(plane->getPosition(), kite::Vec2(100, 100));
+    harness().touchUp(kite::Vec2(-640, -8900));
+    EXPECT_EQ(plane->getPosition(), kite::Vec2(260, 100));
+}
+
+TEST_F(HeroPlaneTest, DragKeepsThePlaneOffTheShieldAndBombButtonsInTheBottomCorners) {
+    HeroPlane* hero = flownInHero();
+    kite::Node* plane = hero->getPlane();
+    struct Case {
+        const char* name;
+        kite::Vec2 from;
+        kite::Vec2 drag;
+        kite::Vec2 plane;
+    };
+    // The buttons are 98 units square from the bottom corners of a 480-wide playfield.
+    const Case cases[] = {
+        {"down onto the shield button rests on its top", {50, 300}, {0, -500}, {50, 98}},
+        {"down onto the bomb button rests on its top", {430, 300}, {0, -500}, {430, 98}},
+        {"down to just above a button is free", {50, 300}, {0, -201}, {50, 99}},
+        {"down between the buttons reaches the bottom edge", {240, 300}, {0, -500}, {240, 0}},
+        {"left along the bottom stops at the shield's side", {240, 40}, {-500, 0}, {98, 40}},
+        {"right along the bottom stops at the bomb's side", {240, 40}, {500, 0}, {382, 40}},
+        {"from the bottom, slanting into a corner, stops at its side", {150, 50}, {-100, -20}, {98, 30}},
+        {"from above, slanting past the screen's corner, rests on top", {150, 150}, {-200, -200}, {0, 98}},
+        {"beside a button above its top is free", {240, 120}, {-240, 0}, {0, 120}},
+    };
+    for (const Case& c : cases) {
+        hero->setAllPosition(c.from);
+        harness().touchDown(kite::Vec2(240, 400));
+        harness().touchMove(kite::Vec2(240, 400) + c.drag);
+        EXPECT_EQ(plane->getPosition(), c.plane) << c.name;
+        harness().touchUp(kite::Vec2(240, 400) + c.drag);
+    }
 }
 
 TEST_F(HeroPlaneTest, WingmenFlyBesideThePlaneAndFollowTheDrag) {

@@ -34,8 +34,8 @@ struct DesktopWindowOptions {
 // - arrows, WASD, a controller's d-pad and left stick steer the `VirtualDrag`;
 // - F11 toggles fullscreen; F12 calls `onScreenshotKey`;
 // - closing the window calls `Director::end()`.
-// The frame size always equals the drawable size in pixels; the director's fixed-width
-// policy maps it to the design width, so there is no letterbox offset to remove.
+// The frame is the part of the drawable `getFrameRect` gives; touches are mapped through
+// the director's frame origin, so the bars around it take none.
 class DesktopWindow {
 public:
     // Opens the window with an OpenGL ES 2.0 context, else desktop OpenGL 2.1 (which
@@ -56,8 +56,11 @@ public:
 
     // Pixels of the GL drawable (more than the window's points on a high-density screen).
     Size getDrawableSize() const;
-    // The part of the drawable the game's frame takes (see `letterboxFrame`), for the
-    // director's design size. The window keeps the director's frame on it as it changes size.
+    // The part of the drawable the game's frame takes: until the window first changes size,
+    // `letterboxFrame` for the director's design size (what the game launches with). The
+    // first change keeps the shape the director's frame then has, and from then on the frame
+    // is `keepShapeFrame` of it, so a game laid out at launch keeps its visible area. The
+    // window keeps the director's frame and origin on this rect as it changes size.
     Rect getFrameRect() const;
     bool isFullscreen() const;
     void setFullscreen(bool fullscreen);

@@ -90,6 +90,8 @@ struct DesktopWindow::Impl {
     std::string description;
     bool closeRequested = false;
     bool inBackground = false;
+    // The shape of the frame the game laid itself out for, once the window changed size.
+    Size keptShape;
     std::unique_ptr<WindowInput> input;
     DesktopWindow* owner = nullptr;
 
@@ -189,8 +191,12 @@ void DesktopWindow::Impl::setBackground(bool background) {
 void DesktopWindow::Impl::handleWindowEvent(const SDL_WindowEvent& event) {
     switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-        Rect frame = owner->getFrameRect();
+        // The game laid out its screens for the frame it launched with: the first change of
+        // size fixes that shape, and every later frame keeps it.
         Director* director = Director::getInstance();
+        if (keptShape.width <= 0 || keptShape.height <= 0)
+            keptShape = director->getFrameSize();
+        Rect frame = owner->getFrameRect();
         director->setFrameSize(frame.size.width, frame.size.height);
         director->setFrameOrigin({static_cast<int>(frame.origin.x), static_cast<int>(frame.origin.y)});
         break;
@@ -252,6 +258,8 @@ Size DesktopWindow::getDrawableSize() const {
 }
 
 Rect DesktopWindow::getFrameRect() const {
+    if (m_impl->keptShape.width > 0 && m_impl->keptShape.height > 0)
+        return keepShapeFrame(getDrawableSize(), m_impl->keptShape);
     return letterboxFrame(getDrawableSize(), Director::getInstance()->getDesignResolutionSize());
 }
 

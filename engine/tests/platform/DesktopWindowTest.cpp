@@ -288,6 +288,27 @@ TEST_F(DesktopWindowFixture, F11TogglesFullscreen) {
     EXPECT_TRUE(pressed.empty()) << "F11 is the window's, not the game's";
 }
 
+TEST_F(DesktopWindowFixture, AWindowMadeTallerShowsTheLaunchFrameInABandBetweenBars) {
+    harness.run(kite::Scene::create());
+    frame();
+    Director* director = Director::getInstance();
+    SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), 480, 1000);
+    EXPECT_TRUE(framesUntil([&] { return window->getDrawableSize() == kite::Size(480, 1000); }));
+    ASSERT_EQ(window->getDrawableSize(), kite::Size(480, 1000)) << "the server kept the window's size";
+    // The drawable may take the new size before the window's event for it arrives.
+    EXPECT_TRUE(framesUntil([&] { return director->getFrameOrigin().y != 0; }));
+    EXPECT_EQ(director->getFrameSize(), kite::Size(480, 800));
+    EXPECT_EQ(window->getFrameRect(), kite::Rect(0, 100, 480, 800));
+    EXPECT_EQ(director->getFrameOrigin().y, 100);
+    EXPECT_EQ(director->getVisibleSize(), kite::Size(480, 800)) << "the HUD's top line is the window's";
+    // A click on the band's top row is the top of the design, not 100 units below it.
+    pushMouseButton(SDL_MOUSEBUTTONDOWN, 240, 100);
+    pushMouseButton(SDL_MOUSEBUTTONUP, 240, 100);
+    frame();
+    ASSERT_FALSE(seen.empty());
+    EXPECT_EQ(seen[0].location, Vec2(240, 800));
+}
+
 TEST_F(DesktopWindowFixture, ClosingTheWindowEndsTheDirector) {
     harness.run(kite::Scene::create());
     frame();
