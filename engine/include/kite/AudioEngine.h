@@ -2,8 +2,10 @@
 // backend: SDL2_mixer on a real audio device, or a silent one that records each call.
 #pragma once
 
+#include <deque>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kite {
@@ -50,13 +52,17 @@ public:
     void resumeBackgroundMusic();
     // True from play until stop or the end of a piece played once; a pause keeps it true.
     bool isBackgroundMusicPlaying() const;
-    // Volumes are clamped to [0, 1].
+    // Volumes are clamped to [0, 1] and kept across a change of backend.
     float getBackgroundMusicVolume() const { return m_musicVolume; }
     void setBackgroundMusicVolume(float volume);
 
     // Effects. `pitch` 1 is the recorded speed (the device backend plays every effect
     // at 1), `pan` runs from -1 (left) to 1 (right), `gain` multiplies the effects
     // volume. Returns an id for the calls below, or 0 when nothing plays.
+    // At most `kMaxEffectCopies` copies of one file play at once: a further play first
+    // stops the oldest copy still playing (a recorded `stopEffect`), so the newest hit
+    // is always heard and ten pickups in one frame do not sound ten times as loud.
+    static constexpr size_t kMaxEffectCopies = 3;
     unsigned playEffect(const std::string& file, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                         float gain = 1.0f);
     // Unknown or finished ids are ignored.
@@ -78,6 +84,8 @@ private:
     void setBackend(std::unique_ptr<AudioBackend> backend);
 
     std::unique_ptr<AudioBackend> m_backend;
+    // Per file, the ids of its copies that may still be playing, oldest first.
+    std::unordered_map<std::string, std::deque<unsigned>> m_effectCopies;
     float m_musicVolume = 1;
     float m_effectsVolume = 1;
 };

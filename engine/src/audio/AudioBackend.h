@@ -30,6 +30,8 @@ public:
 
     // Returns the new play's id (never 0), or 0 when nothing plays.
     virtual unsigned playEffect(const EffectRequest& request) = 0;
+    // True from play until the effect ends or is stopped; a pause keeps it true.
+    virtual bool isEffectPlaying(unsigned id) const = 0;
     virtual void stopEffect(unsigned id) = 0;
     virtual void pauseEffect(unsigned id) = 0;
     virtual void resumeEffect(unsigned id) = 0;

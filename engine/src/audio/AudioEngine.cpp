@@ -37,6 +37,7 @@ AudioEngine::~AudioEngine() = default;
 
 void AudioEngine::setBackend(std::unique_ptr<AudioBackend> backend) {
     m_backend = std::move(backend);
+    m_effectCopies.clear();
     m_backend->setMusicVolume(m_musicVolume);
     m_backend->setEffectsVolume(m_effectsVolume);
     // The volumes carried over are not the caller's calls.
@@ -116,7 +117,20 @@ unsigned AudioEngine::playEffect(const std::string& file, bool loop, float pitch
     request.pitch = std::max(pitch, 0.0f);
     request.pan = std::clamp(pan, -1.0f, 1.0f);
     request.gain = unit(gain);
-    return m_backend->playEffect(request);
+    std::deque<unsigned>& copies = m_effectCopies[file];
+    copies.erase(std::remove_if(copies.begin(), copies.end(),
+                                [this](unsigned id) { return !m_backend->isEffectPlaying(id); }),
+                 copies.end());
+    while (copies.size() >= kMaxEffectCopies) {
+        m_backend->stopEffect(copies.front());
+        copies.pop_front();
+    }
+    unsigned id = m_backend->playEffect(request);
+    if (id != 0)
+        copies.push_back(id);
+    else if (copies.empty())
+        m_effectCopies.erase(file);
+    return id;
 }
 
 void AudioEngine::stopEffect(unsigned id) {

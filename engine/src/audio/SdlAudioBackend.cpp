@@ -165,19 +165,25 @@ unsigned SdlAudioBackend::playEffect(const EffectRequest& request) {
     Mix_Chunk* sample = chunk(request.file);
     if (!sample)
         return 0;
-    int channel = Mix_PlayChannel(-1, sample, request.loop ? -1 : 0);
+    // The channel's volume and panning are set before it starts, so its first buffer is
+    // not mixed at whatever the channel's last effect left.
+    int channel = Mix_GroupAvailable(-1);
     if (channel < 0 || channel >= static_cast<int>(m_channelIds.size())) {
         // Every channel is busy: the effect is dropped, as a crowded mixer would.
         return 0;
     }
-    unsigned id = ++m_lastEffectId;
-    m_channelIds[channel] = id;
     m_channelGains[channel] = request.gain;
     applyChannelVolume(channel);
     float pan = std::clamp(request.pan, -1.0f, 1.0f);
     auto left = static_cast<Uint8>(255 * std::min(1.0f, 1.0f - pan));
     auto right = static_cast<Uint8>(255 * std::min(1.0f, 1.0f + pan));
     Mix_SetPanning(channel, left, right);
+    if (Mix_PlayChannel(channel, sample, request.loop ? -1 : 0) != channel) {
+        logOnce(request.file, "cannot play effect '" + request.file + "': " + Mix_GetError());
+        return 0;
+    }
+    unsigned id = ++m_lastEffectId;
+    m_channelIds[channel] = id;
     return id;
 }
 

@@ -32,6 +32,7 @@ public:
     void setMusicVolume(float volume) override;
 
     unsigned playEffect(const EffectRequest& request) override;
+    bool isEffectPlaying(unsigned id) const override { return channelOf(id) >= 0; }
     void stopEffect(unsigned id) override;
     void pauseEffect(unsigned id) override;
     void resumeEffect(unsigned id) override;

@@ -1,6 +1,8 @@
 // The silent backend: a record of calls plus the little state queries need.
 #include "audio/SilentAudioBackend.h"
 
+#include <iterator>
+
 namespace kite {
 
 AudioCall& SilentAudioBackend::record(const char* what, const std::string& file) {
@@ -45,11 +47,13 @@ unsigned SilentAudioBackend::playEffect(const EffectRequest& request) {
     call.pan = request.pan;
     call.gain = request.gain;
     call.id = id;
+    m_playingEffects[id] = request.file;
     return id;
 }
 
 void SilentAudioBackend::stopEffect(unsigned id) {
     record("stopEffect").id = id;
+    m_playingEffects.erase(id);
 }
 
 void SilentAudioBackend::pauseEffect(unsigned id) {
@@ -62,6 +66,7 @@ void SilentAudioBackend::resumeEffect(unsigned id) {
 
 void SilentAudioBackend::stopAllEffects() {
     record("stopAllEffects");
+    m_playingEffects.clear();
 }
 
 void SilentAudioBackend::pauseAllEffects() {
@@ -78,6 +83,8 @@ void SilentAudioBackend::preloadEffect(const std::string& file) {
 
 void SilentAudioBackend::unloadEffect(const std::string& file) {
     record("unloadEffect", file);
+    for (auto effect = m_playingEffects.begin(); effect != m_playingEffects.end();)
+        effect = effect->second == file ? m_playingEffects.erase(effect) : std::next(effect);
 }
 
 void SilentAudioBackend::setEffectsVolume(float volume) {

@@ -1,8 +1,10 @@
 // The backend with no device: it records every call in order and keeps just enough
-// state to answer the one query (is the music playing).
+// state to answer the queries (is the music or an effect playing).
 #pragma once
 
 #include "audio/AudioBackend.h"
+
+#include <map>
 
 namespace kite {
 
@@ -19,8 +21,10 @@ public:
     bool isMusicPlaying() const override { return m_musicPlaying; }
     void setMusicVolume(float volume) override;
 
-    // Ids count up from 1 and are never reused.
+    // Ids count up from 1 and are never reused. As with music, nothing is heard, so an
+    // effect plays until it is stopped (alone, by file, or all at once).
     unsigned playEffect(const EffectRequest& request) override;
+    bool isEffectPlaying(unsigned id) const override { return m_playingEffects.count(id) != 0; }
     void stopEffect(unsigned id) override;
     void pauseEffect(unsigned id) override;
     void resumeEffect(unsigned id) override;
@@ -39,6 +43,7 @@ private:
     std::vector<AudioCall> m_calls;
     bool m_musicPlaying = false;
     unsigned m_lastEffectId = 0;
+    std::map<unsigned, std::string> m_playingEffects; // Id to file.
 };
 
 } // namespace kite

@@ -1,5 +1,6 @@
-// The audio engine: what the silent backend records, the values it clamps, and the
-// device backend on SDL's dummy driver (no sound card needed) and with no driver at all.
+// The audio engine: what the silent backend records, the values it clamps, the cap on
+// copies of one effect, and the device backend on SDL's dummy driver (no sound card
+// needed) and with no driver at all.
 #include "kite/AudioEngine.h"
 #include "kite/FileUtils.h"
 #include "kite/testing/Harness.h"
@@ -9,8 +10,19 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
+
+// SDL_mixer's own declarations: this test reads back the volumes the device backend set,
+// and the test target does not see SDL's headers.
+extern "C" {
+int Mix_VolumeMusic(int volume);
+int Mix_Volume(int channel, int volume);
+int Mix_Playing(int channel);
+int Mix_AllocateChannels(int numchans);
+}
 
 namespace {
 
@@ -108,6 +120,61 @@ TEST_F(AudioFixture, ChoosingTheSilentBackendAgainStartsAnEmptyRecordAndKeepsVol
     EXPECT_TRUE(audio->getRecordedCalls().empty());
 }
 
+// The ids of the effects `calls` started and did not stop, per file.
+std::map<std::string, std::set<unsigned>> playingEffects(const std::vector<AudioCall>& calls) {
+    std::map<std::string, std::set<unsigned>> playing;
+    for (const AudioCall& call : calls) {
+        if (call.what == "playEffect")
+            playing[call.file].insert(call.id);
+        else if (call.what == "stopEffect")
+            for (auto& file : playing)
+                file.second.erase(call.id);
+        else if (call.what == "stopAllEffects")
+            playing.clear();
+        else if (call.what == "unloadEffect")
+            playing.erase(call.file);
+    }
+    return playing;
+}
+
+TEST_F(AudioFixture, ABurstOfOneEffectLeavesOnlyItsNewestCopiesPlaying) {
+    std::vector<unsigned> gold;
+    for (int i = 0; i < 10; ++i)
+        gold.push_back(audio->playEffect("sound/getGold.ogg"));
+    unsigned boom = audio->playEffect("sound/explode.ogg");
+
+    std::map<std::string, std::set<unsigned>> playing = playingEffects(audio->getRecordedCalls());
+    EXPECT_EQ(playing["sound/getGold.ogg"], (std::set<unsigned>{gold[7], gold[8], gold[9]}))
+        << "the oldest copies make way for the newest";
+    EXPECT_EQ(playing["sound/explode.ogg"], std::set<unsigned>{boom}) << "other files are not limited by it";
+    for (unsigned id : gold)
+        EXPECT_NE(id, 0u) << "a play over the cap still plays";
+}
+
+TEST_F(AudioFixture, CopiesStoppedByTheGameNoLongerCountTowardsTheCap) {
+    struct Case {
+        const char* name;
+        void (*free)(AudioEngine*, const std::vector<unsigned>&);
+    };
+    const Case cases[] = {
+        {"stopEffect", [](AudioEngine* a, const std::vector<unsigned>& ids) { a->stopEffect(ids[0]); }},
+        {"stopAllEffects", [](AudioEngine* a, const std::vector<unsigned>&) { a->stopAllEffects(); }},
+        {"unloadEffect", [](AudioEngine* a, const std::vector<unsigned>&) { a->unloadEffect("hit.ogg"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        AudioEngine::useSilentBackend();
+        std::vector<unsigned> ids;
+        for (size_t i = 0; i < AudioEngine::kMaxEffectCopies; ++i)
+            ids.push_back(audio->playEffect("hit.ogg"));
+        c.free(audio, ids);
+        audio->clearRecordedCalls();
+        audio->playEffect("hit.ogg");
+        ASSERT_EQ(audio->getRecordedCalls().size(), 1u);
+        EXPECT_EQ(audio->getRecordedCalls()[0].what, "playEffect") << "no copy had to be stopped";
+    }
+}
+
 // Sets an environment variable for the life of the object.
 class ScopedEnv {
 public:
@@ -195,6 +262,31 @@ TEST_F(DeviceAudioFixture, PlaysMusicAndEffectsFoundAlongTheSearchPaths) {
     audio->resumeAllEffects();
     audio->unloadEffect("tone.wav");
     audio->stopEffect(second); // Already stopped by the unload: ignored.
+    EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
+}
+
+TEST_F(DeviceAudioFixture, AppliesBothVolumesAndCapsCopiesOfOneEffect) {
+    audio->setBackgroundMusicVolume(0.5f);
+    ASSERT_TRUE(AudioEngine::useDeviceBackend());
+    EXPECT_EQ(Mix_VolumeMusic(-1), 64) << "the volume set before the device opened is carried over";
+    audio->playBackgroundMusic("tone.wav", true);
+    audio->setBackgroundMusicVolume(0.25f);
+    EXPECT_EQ(Mix_VolumeMusic(-1), 32);
+
+    audio->setEffectsVolume(0.5f);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_NE(audio->playEffect("tone.wav", true, 1, 0, 0.5f), 0u);
+    std::vector<int> volumes;
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel)
+        if (Mix_Playing(channel))
+            volumes.push_back(Mix_Volume(channel, -1));
+    EXPECT_EQ(volumes, (std::vector<int>(AudioEngine::kMaxEffectCopies, 32)))
+        << "three copies, each at its gain times the effects volume";
+    audio->setEffectsVolume(1);
+    for (int channel = 0; channel < Mix_AllocateChannels(-1); ++channel) {
+        if (Mix_Playing(channel))
+            EXPECT_EQ(Mix_Volume(channel, -1), 64) << "a new effects volume reaches playing effects";
+    }
     EXPECT_TRUE(logs.lines().empty()) << logs.lines().front();
 }
 
