@@ -14,6 +14,7 @@
 
 #include <rapidjson/fwd.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -191,6 +192,11 @@ public:
     bool getBornState() const { return m_bornState; }
 
     // ---- Sound and small flags ------------------------------------------------------------
+    // The player's music and effects volumes, in percent (saved in the profile).
+    int getMusicVolume() const { return m_musicVolume; }
+    int getEffectsVolume() const { return m_effectsVolume; }
+    void setMusicVolume(int percent) { m_musicVolume = std::clamp(percent, 0, kFullVolume); }
+    void setEffectsVolume(int percent) { m_effectsVolume = std::clamp(percent, 0, kFullVolume); }
     void changeMuteState() { m_gameMute = !m_gameMute; }
     void setSystemMuteState(bool mute) { m_systemMute = mute; }
     bool getGameMuteState() const { return m_gameMute; }
@@ -367,6 +373,8 @@ private:
     // Whether the profile in memory was read from the store, not made of defaults: one
     // read late must be merged with what this session did meanwhile.
     bool m_profileFromStore = false;
+    int m_musicVolume = kFullVolume;
+    int m_effectsVolume = kFullVolume;
     std::function<void(int)> m_questToastHandler;
     std::function<void(const std::string&)> m_customEventSender;
     std::function<void()> m_popSceneHandler;

@@ -25,8 +25,8 @@ enum class Merge { ADD_GAIN, FURTHEST, SESSION_IF_CHANGED };
 Merge mergeOf(const std::string& key) {
     static const char* const kFurthest[] = {"clearCount", "highScore", "guideIndex"};
     // The sign-in count is a gain (a day signed in this session adds to the saved run of days).
-    static const char* const kSessionIfChanged[] = {"heroIndex",     "signMonth", "signDay",
-                                                    "signDayNumber", "logMonth",  "logDay"};
+    static const char* const kSessionIfChanged[] = {"heroIndex", "signMonth", "signDay",     "signDayNumber",
+                                                    "logMonth",  "logDay",    "musicVolume", "effectsVolume"};
     for (const char* name : kFurthest)
         if (key == name)
             return Merge::FURTHEST;
@@ -82,6 +82,8 @@ std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
         {"logDay", &DataManager::m_logDay, 0, 0, 31},
         {"highScore", &DataManager::m_highScore, 0, 0, INT_MAX},
         {"guideIndex", &DataManager::m_guideIndex, 1, 1, kGuideDone},
+        {"musicVolume", &DataManager::m_musicVolume, kFullVolume, 0, kFullVolume},
+        {"effectsVolume", &DataManager::m_effectsVolume, kFullVolume, 0, kFullVolume},
     };
 }
 

@@ -48,3 +48,6 @@ enum class BattleOutcome : int { kNone, kRunning, kWon, kFinished, kLost, kGiven
 // The tutorial's steps run 1 to 15; the step counter reads 16 once it is over.
 constexpr int kGuideSteps = 15;
 constexpr int kGuideDone = kGuideSteps + 1;
+
+// A volume setting at its top, in percent.
+constexpr int kFullVolume = 100;

@@ -9,6 +9,7 @@
 #include "ui/QuestToast.h"
 #include "ui/ScreenReport.h"
 #include "ui/StartScenes.h"
+#include "ui/VolumeKeys.h"
 
 #include "kite/AudioEngine.h"
 #include "kite/Director.h"
@@ -66,6 +67,8 @@ bool GameApp::applicationDidFinishLaunching() {
     if (!loadGameData())
         return false;
     connectDataSeams();
+    applyVolumes();
+    listenForVolumeKeys();
     // The menu registers the crystals' animations; a battle started by name never passed it.
     loadGoldAniamtion();
     kite::log("%s", kite::FileUtils::getInstance()->getWritablePath().c_str());

@@ -11,10 +11,11 @@
 namespace {
 
 const char* const kProfileKeys[] = {
-    "score",      "gold",          "bomb",     "life",          "shield",     "heroIndex",
-    "clearCount", "killNumTotal",  "winCount", "clearQuestNum", "signMonth",  "signDay",
-    "signCount",  "signDayNumber", "logMonth", "logDay",        "highScore",  "guideIndex",
-    "userName",   "Hero1",         "Hero2",    "Hero3",         "questStates"};
+    "score",     "gold",       "bomb",         "life",          "shield",
+    "heroIndex", "clearCount", "killNumTotal", "winCount",      "clearQuestNum",
+    "signMonth", "signDay",    "signCount",    "signDayNumber", "logMonth",
+    "logDay",    "highScore",  "guideIndex",   "musicVolume",   "effectsVolume",
+    "userName",  "Hero1",      "Hero2",        "Hero3",         "questStates"};
 
 } // namespace
 

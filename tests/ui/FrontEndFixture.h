@@ -33,12 +33,13 @@ inline kite::testing::HarnessOptions frontEndHarnessOptions(float pixelsHigh = 8
     return options;
 }
 
-// The music calls the silent backend recorded, in order, as "playBackgroundMusic
-// sound/menu.ogg" or "stopBackgroundMusic".
+// The music calls the silent backend recorded (volumes aside), in order, as
+// "playBackgroundMusic sound/menu.ogg" or "stopBackgroundMusic".
 inline std::vector<std::string> musicCalls() {
     std::vector<std::string> calls;
     for (const kite::AudioCall& call : kite::AudioEngine::getInstance()->getRecordedCalls())
-        if (call.what.find("BackgroundMusic") != std::string::npos)
+        if (call.what.find("BackgroundMusic") != std::string::npos &&
+            call.what.find("Volume") == std::string::npos)
             calls.push_back(call.file.empty() ? call.what : call.what + " " + call.file);
     return calls;
 }

@@ -62,6 +62,10 @@ public:
         KEY_RIGHT_ARROW = 27,
         KEY_UP_ARROW = 28,
         KEY_DOWN_ARROW = 29,
+        KEY_F7 = 53,
+        KEY_F8 = 54,
+        KEY_F9 = 55,
+        KEY_F10 = 56,
         KEY_F11 = 57,
         KEY_F12 = 58,
     };
