@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#if defined(__linux__) && !defined(__ANDROID__)
+#include <dlfcn.h>
+#endif
+
 namespace kite {
 
 namespace {
@@ -24,6 +28,28 @@ int mixerVolume(float volume) {
     return static_cast<int>(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME + 0.5f);
 }
 
+#if defined(__linux__) && !defined(__ANDROID__)
+void ignoreAlsaMessage(const char*, int, const char*, int, const char*, ...) {}
+
+// ALSA prints its own lines to stderr while SDL probes for a device, a dozen of them
+// on a machine without a sound card; SDL's error already says what failed, so the
+// library's chatter is turned off. ALSA is looked up at run time because SDL itself
+// loads it that way and the game must start on machines that lack it.
+void quietAlsa() {
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_LOCAL);
+    if (alsa == nullptr)
+        return;
+    using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+    using SetHandler = int (*)(Handler);
+    auto setHandler = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler"));
+    if (setHandler != nullptr)
+        setHandler(&ignoreAlsaMessage);
+    // Left loaded on purpose: unloading would drop the handler SDL's own handle relies on.
+}
+#else
+void quietAlsa() {}
+#endif
+
 // SDL is shared with the desktop window: it shuts down once neither uses it.
 void quitAudio() {
     Mix_Quit();
@@ -35,6 +61,7 @@ void quitAudio() {
 } // namespace
 
 std::unique_ptr<SdlAudioBackend> SdlAudioBackend::open(std::string& error) {
+    quietAlsa();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = std::string("SDL audio: ") + SDL_GetError();
         return nullptr;
