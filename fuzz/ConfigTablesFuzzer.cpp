@@ -12,37 +12,7 @@
 
 namespace {
 
-struct Table {
-    const char* fileName;
-    const char* rootKey;
-    DataManager::RecordReader reader;
-};
-
-const Table kTables[] = {
-    {"config/Bullet.json", "Bullet", &DataManager::getBulletAttr},
-    {"config/BulletForm_Line.json", "BulletForm_Line", &DataManager::getBulletForm_Line_Attr},
-    {"config/BulletFormationType.json", "BulletFormation", &DataManager::getBulletFormationAttr},
-    {"config/EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr},
-    {"config/BulletForm_Sector.json", "BulletForm_Sector", &DataManager::getBulletForm_Sector_Attr},
-    {"config/BulletForm_Triangle.json", "BulletForm_Triangle", &DataManager::getBulletForm_Triangle_Attr},
-    {"config/BulletForm_Random.json", "BulletForm_Random", &DataManager::getBulletForm_Random_Attr},
-    {"config/Particle.json", "Particle", &DataManager::getParticleAttr},
-    {"config/Effect.json", "Effect", &DataManager::getEffectAttr},
-    {"config/PlaneFormation.json", "PlaneFormation", &DataManager::getPlaneFormation_Attr},
-    {"config/PlaneForm_VMW.json", "PlaneForm_VMW", &DataManager::getPlaneForm_VWM_Attr},
-    {"config/PlaneForm_Curve.json", "PlaneForm_Curve", &DataManager::getPlaneForm_Curve_Attr},
-    {"config/PlaneForm_Z.json", "PlaneForm_Z", &DataManager::getPlaneForm_Z_Attr},
-    {"config/HeroPlane.json", "HeroPlane", &DataManager::getHeroAttr},
-    {"config/Wing.json", "Wing", &DataManager::getWingAttr},
-    {"config/BossPlane.json", "BossPlane", &DataManager::getBossAttr},
-    {"config/Gold.json", "Gold", &DataManager::getGoldAttr},
-    {"config/Tollgate.json", "Tollgate", &DataManager::getTollgateAttr},
-    {"config/Quest.json", "Quest", &DataManager::getQuestAttr},
-    {"config/Laser.json", "Laser", &DataManager::getLaserAttributes},
-    {"config/Sign.json", "Sign", &DataManager::getSignAttr},
-    {"config/TollgateInfi.json", "TollgateInfi", &DataManager::getTollgateInfiAttr},
-    {"config/Guide.json", "Guide", &DataManager::getGuideAttr},
-};
+using Table = DataManager::ConfigTableFile;
 
 enum class Loader { Table, Parameters, RankNames };
 
@@ -57,7 +27,7 @@ Loader chooseLoader(const uint8_t* data, size_t size, const Table*& table) {
             const char* key = member.name.GetString();
             if (std::strcmp(key, "InitPara") == 0)
                 return Loader::Parameters;
-            for (const Table& candidate : kTables) {
+            for (const Table& candidate : DataManager::getConfigTableFiles()) {
                 if (std::strcmp(key, candidate.rootKey) == 0) {
                     table = &candidate;
                     return Loader::Table;
@@ -66,7 +36,8 @@ Loader chooseLoader(const uint8_t* data, size_t size, const Table*& table) {
         }
     }
     // A broken document still goes through one table loader, to reach its error path.
-    table = &kTables[size % (sizeof(kTables) / sizeof(kTables[0]))];
+    const std::vector<Table>& tables = DataManager::getConfigTableFiles();
+    table = &tables[size % tables.size()];
     return document.HasParseError() ? Loader::Table : Loader::RankNames;
 }
 

@@ -27,6 +27,14 @@ class DataManager {
 public:
     // Reads one record object of a table; returns whether its gate key was read.
     using RecordReader = bool (DataManager::*)(const rapidjson::Value& record);
+    // One table file: where it lives, the key its records sit under and their reader.
+    struct ConfigTableFile {
+        const char* fileName;
+        const char* rootKey;
+        RecordReader reader;
+    };
+    // The table files in loading order (parameters and rank names load on their own).
+    static const std::vector<ConfigTableFile>& getConfigTableFiles();
 
     static constexpr int kQuestCount = 45;
     static constexpr int kSignDays = 8;

@@ -37,39 +37,6 @@ std::string fileStem(const std::string& fileName) {
     return dot == std::string::npos ? stem : stem.substr(0, dot);
 }
 
-struct TableFile {
-    const char* fileName;
-    const char* rootKey;
-    DataManager::RecordReader reader;
-};
-
-// Files 1 to 23 in loading order.
-const TableFile kTableFiles[] = {
-    {"config/Bullet.json", "Bullet", &DataManager::getBulletAttr},
-    {"config/BulletForm_Line.json", "BulletForm_Line", &DataManager::getBulletForm_Line_Attr},
-    {"config/BulletFormationType.json", "BulletFormation", &DataManager::getBulletFormationAttr},
-    {"config/EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr},
-    {"config/BulletForm_Sector.json", "BulletForm_Sector", &DataManager::getBulletForm_Sector_Attr},
-    {"config/BulletForm_Triangle.json", "BulletForm_Triangle", &DataManager::getBulletForm_Triangle_Attr},
-    {"config/BulletForm_Random.json", "BulletForm_Random", &DataManager::getBulletForm_Random_Attr},
-    {"config/Particle.json", "Particle", &DataManager::getParticleAttr},
-    {"config/Effect.json", "Effect", &DataManager::getEffectAttr},
-    {"config/PlaneFormation.json", "PlaneFormation", &DataManager::getPlaneFormation_Attr},
-    {"config/PlaneForm_VMW.json", "PlaneForm_VMW", &DataManager::getPlaneForm_VWM_Attr},
-    {"config/PlaneForm_Curve.json", "PlaneForm_Curve", &DataManager::getPlaneForm_Curve_Attr},
-    {"config/PlaneForm_Z.json", "PlaneForm_Z", &DataManager::getPlaneForm_Z_Attr},
-    {"config/HeroPlane.json", "HeroPlane", &DataManager::getHeroAttr},
-    {"config/Wing.json", "Wing", &DataManager::getWingAttr},
-    {"config/BossPlane.json", "BossPlane", &DataManager::getBossAttr},
-    {"config/Gold.json", "Gold", &DataManager::getGoldAttr},
-    {"config/Tollgate.json", "Tollgate", &DataManager::getTollgateAttr},
-    {"config/Quest.json", "Quest", &DataManager::getQuestAttr},
-    {"config/Laser.json", "Laser", &DataManager::getLaserAttributes},
-    {"config/Sign.json", "Sign", &DataManager::getSignAttr},
-    {"config/TollgateInfi.json", "TollgateInfi", &DataManager::getTollgateInfiAttr},
-    {"config/Guide.json", "Guide", &DataManager::getGuideAttr},
-};
-
 } // namespace
 
 bool DataManager::parseConfigFile(const std::string& fileName, rapidjson::Document& document) {
@@ -341,12 +308,42 @@ void DataManager::checkTableSizes(const std::vector<std::string>& failedFiles) {
     }
 }
 
+const std::vector<DataManager::ConfigTableFile>& DataManager::getConfigTableFiles() {
+    // Files 1 to 23 in loading order.
+    static const std::vector<ConfigTableFile> files = {
+        {"config/Bullet.json", "Bullet", &DataManager::getBulletAttr},
+        {"config/BulletForm_Line.json", "BulletForm_Line", &DataManager::getBulletForm_Line_Attr},
+        {"config/BulletFormationType.json", "BulletFormation", &DataManager::getBulletFormationAttr},
+        {"config/EnemyPlane.json", "EnemyPlane", &DataManager::getEnemyPlaneAttr},
+        {"config/BulletForm_Sector.json", "BulletForm_Sector", &DataManager::getBulletForm_Sector_Attr},
+        {"config/BulletForm_Triangle.json", "BulletForm_Triangle", &DataManager::getBulletForm_Triangle_Attr},
+        {"config/BulletForm_Random.json", "BulletForm_Random", &DataManager::getBulletForm_Random_Attr},
+        {"config/Particle.json", "Particle", &DataManager::getParticleAttr},
+        {"config/Effect.json", "Effect", &DataManager::getEffectAttr},
+        {"config/PlaneFormation.json", "PlaneFormation", &DataManager::getPlaneFormation_Attr},
+        {"config/PlaneForm_VMW.json", "PlaneForm_VMW", &DataManager::getPlaneForm_VWM_Attr},
+        {"config/PlaneForm_Curve.json", "PlaneForm_Curve", &DataManager::getPlaneForm_Curve_Attr},
+        {"config/PlaneForm_Z.json", "PlaneForm_Z", &DataManager::getPlaneForm_Z_Attr},
+        {"config/HeroPlane.json", "HeroPlane", &DataManager::getHeroAttr},
+        {"config/Wing.json", "Wing", &DataManager::getWingAttr},
+        {"config/BossPlane.json", "BossPlane", &DataManager::getBossAttr},
+        {"config/Gold.json", "Gold", &DataManager::getGoldAttr},
+        {"config/Tollgate.json", "Tollgate", &DataManager::getTollgateAttr},
+        {"config/Quest.json", "Quest", &DataManager::getQuestAttr},
+        {"config/Laser.json", "Laser", &DataManager::getLaserAttributes},
+        {"config/Sign.json", "Sign", &DataManager::getSignAttr},
+        {"config/TollgateInfi.json", "TollgateInfi", &DataManager::getTollgateInfiAttr},
+        {"config/Guide.json", "Guide", &DataManager::getGuideAttr},
+    };
+    return files;
+}
+
 bool DataManager::loadConfigFiles() {
     // A second load replaces the tables rather than appending to them.
     clearConfigTables();
     size_t errorsBefore = m_configReport.errors.size();
     std::vector<std::string> failedFiles;
-    for (const TableFile& file : kTableFiles) {
+    for (const ConfigTableFile& file : getConfigTableFiles()) {
         if (!loadConfigFileCore(file.reader, file.fileName, file.rootKey))
             failedFiles.push_back(file.fileName);
     }

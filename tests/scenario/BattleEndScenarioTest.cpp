@@ -161,8 +161,9 @@ TEST_F(BattleEndScenarioTest, TheBossRushResultStartsANewRush) {
 TEST_F(BattleEndScenarioTest, PauseCountsDownBackIntoTheBattleWithItsMusic) {
     for (bool bossExists : {false, true}) {
         SCOPED_TRACE(bossExists ? "boss" : "no boss");
-        if (!bossExists)
+        if (!bossExists) {
             ASSERT_NO_FATAL_FAILURE(launch("battle:1"));
+        }
         GameScene* battle = dynamic_cast<GameScene*>(running());
         ASSERT_NE(battle, nullptr);
         m_harness.step(120);

@@ -139,12 +139,12 @@ private:
             return;
         if (find<SignPopUp>(scene))
             return; // It closes by itself.
-        if (SignLayer* sign = find<SignLayer>(scene)) {
+        if (find<SignLayer>(scene)) {
             if (step != 1)
                 tap("dakuang/Button_back");
             return;
         }
-        if (UserNameLayer* name = find<UserNameLayer>(scene)) {
+        if (find<UserNameLayer>(scene)) {
             if (step != 15)
                 tap("Button_ok");
             return;

@@ -86,10 +86,11 @@ TEST_F(QuestSceneTest, AClaimPaysAtOnceInPlaceAndTheMenuLosesItsRedDots) {
     tapAndStep("Button_back");
     ASSERT_NE(screen<MenuScene>(), nullptr);
     EXPECT_EQ(data->getQuestUnRewardCount(), 0);
-    for (const char* button : {"Button_setting"})
-        for (kite::Node* child : m_ui.find(button)->getChildren())
-            if (dynamic_cast<kite::Sprite*>(child))
-                EXPECT_FALSE(child->isVisible()) << "the red dot is gone";
+    for (kite::Node* child : m_ui.find("Button_setting")->getChildren()) {
+        if (dynamic_cast<kite::Sprite*>(child)) {
+            EXPECT_FALSE(child->isVisible()) << "the red dot is gone";
+        }
+    }
     kite::UserDefault::destroyInstance();
     EXPECT_EQ(kite::UserDefault::getInstance()->getIntegerForKey("gold", -1), gold);
 }
