@@ -5,6 +5,7 @@
 #include "battle/BossRecord.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
+#include "battle/DrawnBounds.h"
 #include "battle/EffectManager.h"
 #include "battle/HeroPlane.h"
 #include "bulletType/BulletType.h"
@@ -24,6 +25,8 @@
 #include "kite/Timeline.h"
 #include "kite/ui/LoadingBar.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -38,6 +41,29 @@ std::string bossScenePath(int sceneId) {
     char path[64];
     std::snprintf(path, sizeof(path), "fighters/boss%d/NodeBoss%d.csb", sceneId, sceneId);
     return path;
+}
+
+// How far the boss's art reaches either side of its centre at `scale`, in either form: the
+// sweep turns where the wider form would touch the screen's edge. Measured on a tree of its
+// own so the boss's timeline keeps its state.
+float drawnHalfWidth(const std::string& path, float scale) {
+    kite::Node* probe = kite::SceneReader::createNode(path);
+    if (!probe)
+        return 0;
+    probe->setScale(scale);
+    float half = 0;
+    const auto measure = [probe, &half] {
+        const kite::Rect r = drawnBounds(probe);
+        half = std::max({half, -r.getMinX(), r.getMaxX()});
+    };
+    measure();
+    if (kite::ActionTimeline* timeline = kite::SceneReader::createTimeline(path)) {
+        probe->runAction(timeline);
+        timeline->gotoFrameAndPause(timeline->getDuration());
+        measure();
+        probe->stopAllActions();
+    }
+    return half;
 }
 
 bool isLaserFormation(int formationId) {
@@ -164,7 +190,11 @@ void BossPlane::createBossAction() {
     loadBossNode();
     const float scale = static_cast<float>(m_boss.scales) / 100.0f;
     m_bossNode->setScale(scale);
-    m_halfWidth = static_cast<int>(m_boss.width1 / 2.0 * m_boss.scales / 100.0);
+    // The table's width is the hit box; wings may reach further, and no part of the boss
+    // leaves the screen (up to half of it, for art wider than the screen).
+    const int tableHalf = static_cast<int>(m_boss.width1 / 2.0 * m_boss.scales / 100.0);
+    const int artHalf = static_cast<int>(std::lround(drawnHalfWidth(bossScenePath(m_boss.boss_id), scale)));
+    m_halfWidth = std::min(std::max(tableHalf, artHalf), static_cast<int>(g_visibleSize.width / 2));
 
     const float w = g_visibleSize.width;
     const float h = g_visibleSize.height;

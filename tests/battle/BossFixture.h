@@ -121,16 +121,17 @@ protected:
         return bosses;
     }
 
-    kite::Node* m_container = nullptr;
-    HeroPlane* m_hero = nullptr;
-
-private:
+    // A file under the data dir, which the engine's search path reads before the packaged assets.
     void writeFile(const std::string& name, const std::string& text) {
         std::filesystem::path path(harness().dataDir() + name);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
     }
 
+    kite::Node* m_container = nullptr;
+    HeroPlane* m_hero = nullptr;
+
+private:
     // Every packaged boss scene number gets a stand-in with a timeline of `kTransformFrames`.
     void writeBossScenes() {
         const std::string d = std::to_string(kTransformFrames);

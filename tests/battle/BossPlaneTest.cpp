@@ -375,6 +375,45 @@ TEST_F(BossPlaneTest, SweepsAtItsVelocityAndTurnsAtTheEdges) {
                              static_cast<float>(boss->getAttributes().originY1)));
 }
 
+// Art that reaches past the table's hit box turns the sweep where its wider form would touch
+// the edge; art wider than the screen stays centred.
+TEST_F(BossPlaneTest, SweepKeepsTheWholeArtOfBothFormsOnScreen) {
+    struct Case {
+        int hullWidth;     // The first form's art, centred.
+        float secondScale; // The second form stretches it so.
+        int expectedHalf;
+    };
+    const int screenHalf = static_cast<int>(g_visibleSize.width / 2);
+    const Case cases[] = {{150, 1.0f, 100}, {360, 1.0f, 180}, {360, 1.2f, 216}, {600, 1.0f, screenHalf}};
+    // Scene files are read once, so each case draws a boss scene of its own.
+    int sceneId = 2;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hullWidth);
+        const std::string n = std::to_string(sceneId);
+        writeFile("fighters/boss" + n + "/NodeBoss" + n + ".csb",
+                  R"({"format": "kite-scene", "version": 1,
+  "root": {"kind": "Node", "name": "Boss", "children": [
+    {"kind": "Node", "name": "hull", "size": [)" +
+                      std::to_string(c.hullWidth) + R"(, 100], "anchor": [0.5, 0.5]}]},
+  "timeline": {"duration": 30, "tracks": [{"node": "hull", "property": "scale",
+    "frames": [{"frame": 0, "value": [1, 1]}, {"frame": 30, "value": [)" +
+                      std::to_string(c.secondScale) + ", 1]}]}]}}");
+        const int id = addBoss([sceneId](BossAttributes& boss) { boss.boss_id = sceneId; });
+        ++sceneId;
+        BossPlane* boss = fightingBoss(id);
+        ASSERT_NE(boss, nullptr);
+        EXPECT_EQ(boss->getHalfWidth(), c.expectedHalf);
+        const float half = static_cast<float>(c.expectedHalf);
+        for (int frame = 0; frame < 600; ++frame) {
+            harness().step();
+            const float x = boss->getPlane()->getPositionX();
+            ASSERT_GE(x, half) << "frame " << frame;
+            ASSERT_LE(x, g_visibleSize.width - half) << "frame " << frame;
+        }
+        boss->removeFromParentAndCleanup(true);
+    }
+}
+
 // ---- Death ----------------------------------------------------------------------------------
 
 TEST_F(BossPlaneTest, DeathDarkensShrinksSpinsAndSinksWithBlastsOnItsFramesThenTheBossLeaves) {

@@ -5,6 +5,7 @@
 // removed, loops without a jump, and a HUD that keeps to the screen's edges at any height.
 // The pictures are read from the build's rendered asset folder.
 #include "battle/Bullet.h"
+#include "battle/DrawnBounds.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 
@@ -321,6 +322,29 @@ TEST_F(BattleSceneFilesTest, BossChangesFormWithoutAJump) {
         EXPECT_EQ(poseDifference(firstForm, posesAt(boss, change, 0), Tolerance()), "");
         EXPECT_NE(poseDifference(firstForm, posesAt(boss, change, change->getDuration()), Tolerance()), "")
             << "the second form looks like the first";
+    }
+}
+
+// Every boss of the tables, at its table scale, is narrower than the screen in both forms, so
+// its sweep can keep all of it in view and still move.
+TEST_F(BattleSceneFilesTest, EveryBossFitsTheScreenInBothForms) {
+    constexpr float kScreenWidth = 480;
+    constexpr float kLeastSweep = 20;
+    loadTables();
+    ASSERT_FALSE(g_bossAttributes.empty());
+    for (const BossAttributes& attributes : g_bossAttributes) {
+        SCOPED_TRACE("boss " + std::to_string(attributes.id));
+        kite::ActionTimeline* change = nullptr;
+        kite::Node* boss = load(sceneName("fighters/boss%d/NodeBoss%d.csb", attributes.boss_id), &change);
+        ASSERT_NE(boss, nullptr);
+        ASSERT_NE(change, nullptr);
+        boss->setScale(static_cast<float>(attributes.scales) / 100.0f);
+        for (int frame : {0, change->getDuration()}) {
+            change->gotoFrameAndPause(frame);
+            const kite::Rect art = drawnBounds(boss);
+            EXPECT_GT(art.size.width, 200) << "frame " << frame << ": the art is not measured";
+            EXPECT_LE(art.size.width, kScreenWidth - kLeastSweep) << "frame " << frame;
+        }
     }
 }
 
