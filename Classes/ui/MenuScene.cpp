@@ -16,6 +16,7 @@
 #include "ui/ScreenFile.h"
 #include "ui/ScreenSeams.h"
 #include "ui/StoreNotice.h"
+#include "ui/VolumePanel.h"
 #include "ui/WidgetBinding.h"
 
 #include "kite/ActionInterval.h"
@@ -177,6 +178,10 @@ void MenuScene::createSmallButtons() {
         *slots[i] = createSmallButton(row.normal, row.pressed, row.disabled, row.handler);
     }
     m_questDot = addRedDot(m_questButton);
+    // A missing plate leaves the volumes to the keys.
+    m_volumePanel = VolumePanel::create();
+    if (m_volumePanel)
+        m_root->addChild(m_volumePanel);
 }
 
 void MenuScene::showLocks() {
@@ -296,6 +301,8 @@ void MenuScene::showOtherBtns(kite::Ref* sender) {
     (void)sender;
     kite::ui::Button* buttons[] = {m_soundButton, m_questButton, m_signButton};
     m_unfolded = !m_unfolded;
+    if (m_volumePanel)
+        m_volumePanel->show(m_unfolded);
     for (size_t i = 0; i < std::size(buttons); ++i) {
         kite::ui::Button* button = buttons[i];
         if (!button)

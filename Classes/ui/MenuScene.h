@@ -19,6 +19,8 @@ class Button;
 }
 } // namespace kite
 
+class VolumePanel;
+
 class MenuScene : public kite::Layer {
 public:
     static kite::Scene* createScene();
@@ -51,6 +53,7 @@ public:
     float getIntroClock() const { return m_introClock; }
     bool isUnfolded() const { return m_unfolded; }
     kite::Node* getRoot() const { return m_root; }
+    VolumePanel* getVolumePanel() const { return m_volumePanel; }
 
 private:
     void loadLayout();
@@ -74,6 +77,7 @@ private:
     kite::ui::Button* m_signButton = nullptr;
     kite::Sprite* m_settingDot = nullptr;
     kite::Sprite* m_questDot = nullptr;
+    VolumePanel* m_volumePanel = nullptr;
 
     float m_introClock = 0;
     int m_introStartFrame = 0;

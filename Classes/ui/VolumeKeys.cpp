@@ -20,6 +20,13 @@ void applyVolumes() {
     audio->setEffectsVolume(static_cast<float>(data->getEffectsVolume()) / kFullVolume);
 }
 
+void saveVolumes() {
+    DataManager* data = DataManager::getInstance();
+    kite::log("volume: music %d%%, effects %d%%", data->getMusicVolume(), data->getEffectsVolume());
+    if (!data->writeUserFile())
+        kite::log("volume: the profile could not be saved");
+}
+
 void listenForVolumeKeys() {
     auto* keys = kite::EventListenerKeyboard::create();
     keys->onKeyReleased = [](kite::EventKeyboard::KeyCode code, kite::Event*) {
@@ -45,9 +52,7 @@ void listenForVolumeKeys() {
         if (data->getMusicVolume() == music && data->getEffectsVolume() == effects)
             return;
         applyVolumes();
-        kite::log("volume: music %d%%, effects %d%%", data->getMusicVolume(), data->getEffectsVolume());
-        if (!data->writeUserFile())
-            kite::log("VolumeKeys: the volumes could not be saved");
+        saveVolumes();
     };
     kite::Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(keys,
                                                                                            kKeysPriority);

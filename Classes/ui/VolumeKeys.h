@@ -4,5 +4,7 @@
 
 // Sets the audio engine's volumes from the profile.
 void applyVolumes();
+// Saves the profile after a change of volume (logged; a failed save is logged too).
+void saveVolumes();
 // From now on the four keys change, apply and save the volumes, a tenth at a time.
 void listenForVolumeKeys();

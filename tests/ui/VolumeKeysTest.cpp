@@ -1,12 +1,30 @@
-// The music and effects volumes: changed by the window's keys, applied to the audio engine,
-// saved in the profile and restored at the next launch.
+// The music and effects volumes: changed by the window's keys or the sliders of the menu's
+// settings fold-out, applied to the audio engine, saved in the profile and restored at the
+// next launch.
 #include "ui/VolumeKeys.h"
 
 #include "ui/FrontEndFixture.h"
+#include "ui/MenuScene.h"
+#include "ui/VolumePanel.h"
+
+#include "kite/ui/Slider.h"
 
 namespace {
 
-class VolumeKeysTest : public FrontEndTest {};
+class VolumeKeysTest : public FrontEndTest {
+protected:
+    // A new launch on the same profile, with the engine's volumes reset first.
+    void relaunch() {
+        kite::UserDefault::destroyInstance();
+        DataManager::purge();
+        kite::AudioEngine* audio = kite::AudioEngine::getInstance();
+        audio->setBackgroundMusicVolume(1);
+        audio->setEffectsVolume(1);
+        ASSERT_TRUE(m_relaunched.applicationDidFinishLaunching());
+    }
+
+    GameApp m_relaunched;
+};
 
 TEST_F(VolumeKeysTest, KeysChangeTheVolumesWhichComeBackAtTheNextLaunch) {
     ASSERT_NO_FATAL_FAILURE(launch("menu"));
@@ -24,15 +42,36 @@ TEST_F(VolumeKeysTest, KeysChangeTheVolumesWhichComeBackAtTheNextLaunch) {
     EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.0f);
 
     // The next launch reads them back and applies them before anything plays.
-    kite::UserDefault::destroyInstance();
-    DataManager::purge();
-    audio->setBackgroundMusicVolume(1);
-    audio->setEffectsVolume(1);
-    GameApp again;
-    ASSERT_TRUE(again.applicationDidFinishLaunching());
+    ASSERT_NO_FATAL_FAILURE(relaunch());
     EXPECT_EQ(DataManager::getInstance()->getMusicVolume(), 80);
     EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.8f);
     EXPECT_FLOAT_EQ(audio->getEffectsVolume(), 0.0f);
+}
+
+TEST_F(VolumeKeysTest, MenuSlidersChangeTheVolumesWhichComeBackAtTheNextLaunch) {
+    ASSERT_NO_FATAL_FAILURE(launch("menu:settled"));
+    EXPECT_FALSE(m_ui.isShown("VolumePanel")) << "folded away with the settings";
+    ASSERT_TRUE(m_ui.tap("Button_setting"));
+    m_harness.step(30);
+    ASSERT_TRUE(m_ui.isShown("VolumePanel"));
+
+    // Music dragged to the left end; effects touched at the middle of the bar.
+    ASSERT_TRUE(m_ui.drag("Slider_music", kite::Vec2(-200, 0), 10));
+    ASSERT_TRUE(m_ui.drag("Slider_effects", kite::Vec2(0, 0), 2));
+    kite::AudioEngine* audio = kite::AudioEngine::getInstance();
+    EXPECT_EQ(DataManager::getInstance()->getMusicVolume(), 0);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.0f);
+    EXPECT_NEAR(DataManager::getInstance()->getEffectsVolume(), 50, 2);
+    const int effects = DataManager::getInstance()->getEffectsVolume();
+    EXPECT_FLOAT_EQ(audio->getEffectsVolume(), static_cast<float>(effects) / 100);
+
+    ASSERT_TRUE(m_ui.tap("Button_setting"));
+    EXPECT_FALSE(m_ui.isShown("VolumePanel"));
+
+    ASSERT_NO_FATAL_FAILURE(relaunch());
+    EXPECT_EQ(DataManager::getInstance()->getMusicVolume(), 0);
+    EXPECT_EQ(DataManager::getInstance()->getEffectsVolume(), effects);
+    EXPECT_FLOAT_EQ(audio->getBackgroundMusicVolume(), 0.0f);
 }
 
 } // namespace
