@@ -1,0 +1,32 @@
+// The report's "objects": for each kind the game lists (`Application::describeState`), the first
+// frame one was seen and how many there were per frame over the run (median, 99th percentile,
+// most). tools/balance reads the boss's first frame and the enemy bullets on screen from it.
+#pragma once
+
+#include "FrameWatcher.h"
+
+#include <map>
+#include <vector>
+
+namespace kite {
+class Application;
+class RunReport;
+} // namespace kite
+
+class ObjectStats : public FrameWatcher {
+public:
+    explicit ObjectStats(const kite::Application& app) : m_app(app) {}
+
+    bool afterTick(long long frame, std::string& error) override;
+    void describe(kite::RunReport& report) const;
+
+private:
+    struct Kind {
+        long long firstFrame = 0;
+        std::vector<int> perFrame; // From frame 1; frames before the first sighting count 0.
+    };
+
+    const kite::Application& m_app;
+    std::map<char, Kind> m_kinds;
+    long long m_frames = 0;
+};
