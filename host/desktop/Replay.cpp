@@ -92,6 +92,8 @@ std::string formatInput(const Replay::Input& input) {
     std::string line = "input " + std::to_string(input.frame) + " ";
     if (input.quit)
         return line + "quit";
+    if (!input.tap.empty())
+        return line + "tap " + input.tap;
     const kite::InputRecord& r = input.record;
     for (const KindName& k : kKindNames)
         if (k.kind == r.kind)
@@ -199,8 +201,9 @@ private:
             return false;
         }
         m_lastFrame = in.frame;
-        if (w[2] == "quit" && w.size() == 3) {
-            in.quit = true;
+        if ((w[2] == "quit" && w.size() == 3) || (w[2] == "tap" && w.size() == 4)) {
+            in.quit = w[2] == "quit";
+            in.tap = in.quit ? "" : w[3];
             m_replay.inputs.push_back(in);
             return true;
         }

@@ -17,6 +17,9 @@ struct Replay {
     struct Input {
         long long frame = 0;
         bool quit = false; // The window was closed: the director was asked to end.
+        // Scripts only: a tap (touch 0 down and up) on the centre of the control of this name on
+        // the screen in front, found when it is played; recorded as the touches it made.
+        std::string tap;
         kite::InputRecord record;
     };
 

@@ -4,6 +4,8 @@
 
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
+#include "kite/Node.h"
+#include "kite/Scene.h"
 #include "kite/StateHash.h"
 #include "kite/UserDefault.h"
 
@@ -30,12 +32,48 @@ void ReplayPlayer::beforeTick(long long frame) {
         const Replay::Input& input = m_replay.inputs[m_next];
         if (input.quit)
             director->end();
-        else
+        else if (!input.tap.empty() && !tapControl(input.tap) && m_failure.empty())
+            m_failure = "replay " + m_path + ": no control '" + input.tap + "' on the screen at frame " +
+                        std::to_string(frame);
+        else if (input.tap.empty())
             director->getEventDispatcher()->dispatchInput(input.record);
     }
 }
 
+namespace {
+
+// The first visible node named `name` in drawing order, depth first.
+kite::Node* findVisible(kite::Node* node, const std::string& name) {
+    if (!node->isVisible())
+        return nullptr;
+    if (node->getName() == name)
+        return node;
+    for (kite::Node* child : node->getChildren())
+        if (kite::Node* found = findVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+} // namespace
+
+bool ReplayPlayer::tapControl(const std::string& name) {
+    kite::Director* director = kite::Director::getInstance();
+    kite::Node* control =
+        director->getRunningScene() ? findVisible(director->getRunningScene(), name) : nullptr;
+    if (!control)
+        return false;
+    const kite::Size size = control->getContentSize();
+    const kite::Vec2 centre = control->convertToWorldSpace(kite::Vec2(size.width / 2, size.height / 2));
+    director->getEventDispatcher()->dispatchTouchBegan(0, centre);
+    director->getEventDispatcher()->dispatchTouchEnded(0, centre);
+    return true;
+}
+
 bool ReplayPlayer::afterTick(long long frame, std::string& error) {
+    if (!m_failure.empty()) {
+        error = m_failure;
+        return false;
+    }
     auto recorded = m_replay.hashes.find(frame);
     if (recorded == m_replay.hashes.end())
         return true;

@@ -20,9 +20,13 @@ public:
     bool finish(long long frames, std::string& error) override;
 
 private:
+    // Taps the control `name` on the screen in front; false when there is none.
+    static bool tapControl(const std::string& name);
+
     std::string m_path;
     const Replay& m_replay;
     const kite::Application& m_app;
     size_t m_next = 0; // The next input to give.
     long long m_lastMatched = 0;
+    std::string m_failure; // A scripted tap that found no control.
 };

@@ -7,6 +7,17 @@
 #include "kite/EventDispatcher.h"
 #include "kite/UserDefault.h"
 
+namespace {
+
+Replay::Input recordedInput(long long frame, const kite::InputRecord& record) {
+    Replay::Input input;
+    input.frame = frame;
+    input.record = record;
+    return input;
+}
+
+} // namespace
+
 ReplayRecorder::ReplayRecorder(std::string path, Replay start, const kite::Application& app)
     : m_path(std::move(path)), m_replay(std::move(start)), m_app(app) {}
 
@@ -24,14 +35,17 @@ bool ReplayRecorder::beforeLaunch(std::string& error) {
     kite::Director::getInstance()->getEventDispatcher()->setInputObserver(
         [this](const kite::InputRecord& input) {
             if (!m_inTick)
-                m_replay.inputs.push_back({m_frame, false, input});
+                m_replay.inputs.push_back(recordedInput(m_frame, input));
         });
     return true;
 }
 
 void ReplayRecorder::beforeTick(long long frame) {
     if (!m_quitRecorded && kite::Director::getInstance()->isEndRequested()) {
-        m_replay.inputs.push_back({frame, true, {}});
+        Replay::Input quit;
+        quit.frame = frame;
+        quit.quit = true;
+        m_replay.inputs.push_back(quit);
         m_quitRecorded = true;
     }
     m_inTick = true;
