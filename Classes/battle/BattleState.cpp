@@ -11,6 +11,8 @@
 #include "battle/ItemSprite.h"
 #include "data/DataManager.h"
 
+#include "kite/Director.h"
+#include "kite/Scene.h"
 #include "kite/StateSink.h"
 
 namespace {
@@ -67,8 +69,18 @@ void listPickups(kite::StateSink& sink, const CollisionManager& collision) {
     }
 }
 
+// The battle is being fought: the referee runs and the hero is on the screen in front (not
+// under the lose or pause screen, not after the boss's death).
+bool inPlay() {
+    const kite::Director* director = kite::Director::getInstance();
+    return HeroPlane::hasInstance() && CollisionManager::hasInstance() &&
+           CollisionManager::getInstance()->isCollisionRunning() &&
+           HeroPlane::getInstance()->getScene() == director->getRunningScene();
+}
+
 void listCounters(kite::StateSink& sink) {
     const DataManager* data = DataManager::getInstance();
+    sink.counter("in_play", inPlay() ? 1 : 0);
     sink.counter("score", data->getScore());
     sink.counter("gold", data->getGold());
     sink.counter("kills", data->getKillNum());

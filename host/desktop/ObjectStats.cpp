@@ -6,14 +6,19 @@
 #include "kite/StateSink.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
 class KindCounter : public kite::StateSink {
 public:
     void object(char kind, float, float, int64_t, int64_t) override { ++counts[kind]; }
-    void counter(const char*, int64_t) override {}
+    void counter(const char* name, int64_t value) override {
+        if (std::strcmp(name, "in_play") == 0)
+            inPlay = value != 0;
+    }
     std::map<char, int> counts;
+    bool inPlay = true;
 };
 
 // The value at `share` (0 to 1) of the sorted counts, nearest rank.
@@ -32,12 +37,17 @@ bool ObjectStats::afterTick(long long frame, std::string& error) {
         return true;
     KindCounter counter;
     m_app.describeState(counter);
-    m_frames = frame;
     for (const auto& [letter, count] : counter.counts) {
         Kind& kind = m_kinds[letter];
         if (kind.firstFrame == 0)
             kind.firstFrame = frame;
-        kind.perFrame.resize(static_cast<size_t>(frame), 0);
+    }
+    if (!counter.inPlay)
+        return true;
+    ++m_framesOfPlay;
+    for (const auto& [letter, count] : counter.counts) {
+        Kind& kind = m_kinds[letter];
+        kind.perFrame.resize(static_cast<size_t>(m_framesOfPlay), 0);
         kind.perFrame.back() = count;
     }
     return true;
@@ -45,9 +55,10 @@ bool ObjectStats::afterTick(long long frame, std::string& error) {
 
 void ObjectStats::describe(kite::RunReport& report) const {
     kite::RunReport& objects = report.object("objects");
+    objects.set("frames_of_play", m_framesOfPlay);
     for (const auto& [letter, kind] : m_kinds) {
         std::vector<int> counts = kind.perFrame;
-        counts.resize(static_cast<size_t>(m_frames), 0);
+        counts.resize(static_cast<size_t>(m_framesOfPlay), 0);
         kite::RunReport& entry = objects.object(std::string(1, letter));
         entry.set("first_frame", kind.firstFrame);
         entry.set("median", percentile(counts, 0.5));

@@ -1,6 +1,7 @@
 // The report's "objects": for each kind the game lists (`Application::describeState`), the first
-// frame one was seen and how many there were per frame over the run (median, 99th percentile,
-// most). tools/balance reads the boss's first frame and the enemy bullets on screen from it.
+// frame one was seen and how many there were per frame (median, 99th percentile, most) over the
+// frames of play: those where the game's counter "in_play", if it lists one, is not 0.
+// tools/balance reads the boss's first frame and the enemy bullets on screen from it.
 #pragma once
 
 #include "FrameWatcher.h"
@@ -23,10 +24,10 @@ public:
 private:
     struct Kind {
         long long firstFrame = 0;
-        std::vector<int> perFrame; // From frame 1; frames before the first sighting count 0.
+        std::vector<int> perFrame; // One a frame of play; those before the first sighting count 0.
     };
 
     const kite::Application& m_app;
     std::map<char, Kind> m_kinds;
-    long long m_frames = 0;
+    long long m_framesOfPlay = 0;
 };
