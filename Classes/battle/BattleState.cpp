@@ -5,10 +5,12 @@
 #include "battle/Bullet.h"
 #include "battle/CollisionManager.h"
 #include "battle/EnemyPlane.h"
+#include "battle/GameScene.h"
 #include "battle/GoldGroup.h"
 #include "battle/GoldSprite.h"
 #include "battle/HeroPlane.h"
 #include "battle/ItemSprite.h"
+#include "battle/WaveScheduler.h"
 #include "data/DataManager.h"
 
 #include "kite/Director.h"
@@ -50,7 +52,8 @@ void listPlanes(kite::StateSink& sink, const CollisionManager& collision) {
     for (const kite::Vector<kite::Node*>* list : {&bosses.getLive(), &bosses.getPendingAdd()})
         for (const kite::Node* node : *list)
             if (const auto* boss = dynamic_cast<const BossPlane*>(node); boss && boss->getParent())
-                listAt(sink, 'B', boss, boss->getHP(), boss->getAttributes().id);
+                listAt(sink, 'B', boss->getPlane() ? static_cast<const kite::Node*>(boss->getPlane()) : boss,
+                       boss->getHP(), boss->getAttributes().id);
 }
 
 void listPickups(kite::StateSink& sink, const CollisionManager& collision) {
@@ -87,6 +90,13 @@ void listCounters(kite::StateSink& sink) {
     sink.counter("life", data->getLife());
     sink.counter("bomb", data->getBomb());
     sink.counter("shield", data->getShield());
+    if (!HeroPlane::hasInstance())
+        return;
+    const HeroPlane* hero = HeroPlane::getInstance();
+    sink.counter("deaths", hero->getDeathCount());
+    const auto* battle = dynamic_cast<const GameScene*>(hero->getScene());
+    if (battle && battle->getWaveScheduler())
+        sink.counter("spawned", battle->getWaveScheduler()->getEnemiesSpawned());
 }
 
 } // namespace

@@ -25,6 +25,8 @@ struct HostOptions {
     std::string recordPath;
     std::string replayPath;
     std::string tracePath;
+    // `--stop-after-play N`: end the run N frames after the game's play ends; -1: never.
+    long long stopAfterPlay = -1;
     // Set by `startFromReplay`: the replay read, and the fresh folder its profile lives in.
     std::shared_ptr<const Replay> replay;
     std::string replayProfileDir;

@@ -3,6 +3,7 @@
 
 #include "ObjectStats.h"
 #include "OutputFolders.h"
+#include "PlayEndStop.h"
 #include "Replay.h"
 #include "ReplayPlayer.h"
 #include "ReplayRecorder.h"
@@ -119,6 +120,8 @@ void HostSession::makeWatchers() {
     if (!o.tracePath.empty())
         m_watchers.push_back(std::make_unique<TraceWriter>(
             o.tracePath, std::string("version ") + gameVersion() + " seed " + std::to_string(m_seed), m_app));
+    if (o.stopAfterPlay >= 0)
+        m_watchers.push_back(std::make_unique<PlayEndStop>(o.stopAfterPlay, m_app));
     if (!o.reportPath.empty()) {
         auto stats = std::make_unique<ObjectStats>(m_app);
         m_objectStats = stats.get();

@@ -16,8 +16,11 @@ public:
     void counter(const char* name, int64_t value) override {
         if (std::strcmp(name, "in_play") == 0)
             inPlay = value != 0;
+        else
+            counters[name] = value;
     }
     std::map<char, int> counts;
+    std::map<std::string, int64_t> counters;
     bool inPlay = true;
 };
 
@@ -45,6 +48,7 @@ bool ObjectStats::afterTick(long long frame, std::string& error) {
     if (!counter.inPlay)
         return true;
     ++m_framesOfPlay;
+    m_lastCounters = std::move(counter.counters);
     for (const auto& [letter, count] : counter.counts) {
         Kind& kind = m_kinds[letter];
         kind.perFrame.resize(static_cast<size_t>(m_framesOfPlay), 0);
@@ -56,6 +60,9 @@ bool ObjectStats::afterTick(long long frame, std::string& error) {
 void ObjectStats::describe(kite::RunReport& report) const {
     kite::RunReport& objects = report.object("objects");
     objects.set("frames_of_play", m_framesOfPlay);
+    kite::RunReport& counters = objects.object("at_end_of_play");
+    for (const auto& [name, value] : m_lastCounters)
+        counters.set(name, static_cast<long long>(value));
     for (const auto& [letter, kind] : m_kinds) {
         std::vector<int> counts = kind.perFrame;
         counts.resize(static_cast<size_t>(m_framesOfPlay), 0);
