@@ -3,6 +3,7 @@
 #include "ui/GameApp.h"
 
 #include "battle/BattleLauncher.h"
+#include "battle/BattleState.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/GoldAnimation.h"
@@ -107,4 +108,8 @@ void GameApp::describeRun(kite::RunReport& report) const {
         profile.set(key, value);
     describeScreen(report);
     describeBattle(report);
+}
+
+void GameApp::describeState(kite::StateSink& sink) const {
+    describeBattleState(sink);
 }

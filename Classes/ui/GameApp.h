@@ -13,6 +13,7 @@ public:
     void applicationDidEnterBackground() override;
     void applicationWillEnterForeground() override;
     void describeRun(kite::RunReport& report) const override;
+    void describeState(kite::StateSink& sink) const override;
 
 private:
     kite::RefPtr<Pilot> m_pilot; // Only with autoplay.

@@ -55,12 +55,17 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
         if (gl)
             gl->endFrame();
     }
+    const bool finished = session.finish(error);
+    if (!finished)
+        kite::log("skyraid: %s", error.c_str());
     if (gl && !kite::writePNG(options.screenshotPath,
                               kite::Director::getInstance()->getRenderer()->readFrame(), &error))
         return fail(error);
     if (!session.writeReport(error))
         return fail(error);
     kite::log("skyraid: headless run: %s", session.summary().c_str());
+    if (!finished)
+        return kReplayFailedStatus;
     if (options.screenshotPath.empty())
         kite::log("skyraid: --screenshot FILE writes its last frame; a display (or xvfb-run) opens a window");
     return 0;

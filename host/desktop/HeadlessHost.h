@@ -7,5 +7,8 @@ namespace kite {
 class Application;
 }
 
+// A replay that desynced (or a record or trace that could not be written): the exit status.
+constexpr int kReplayFailedStatus = 3;
+
 // Returns the process exit code.
 int runHeadless(const HostOptions& options, kite::Application& app);

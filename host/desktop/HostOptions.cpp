@@ -69,6 +69,16 @@ const std::vector<Flag>& flags() {
          [](HostOptions& o, const std::string& v) { return parseInteger(v, 1, o.liveEvery); }},
         {"--verbose", nullptr, "also log the frequent lines (captures, vibrations, audio devices)",
          [](HostOptions& o, const std::string&) { return o.verbose = true; }},
+        {"--record", "FILE", "record the run (its start and every input) as a replay",
+         [](HostOptions& o, const std::string& v) { return !(o.recordPath = v).empty(); }},
+        {"--replay", "FILE", "play a replay back, stopping at the first frame whose state differs",
+         [](HostOptions& o, const std::string& v) { return !(o.replayPath = v).empty(); }},
+        {"--trace", "FILE", "write every frame's hero, enemies, bullets and pickups (docs/trace.md)",
+         [](HostOptions& o, const std::string& v) { return !(o.tracePath = v).empty(); }},
+        {"--stop-after-play", "N", "end the run N frames after the battle is won or lost (tools/balance)",
+         [](HostOptions& o, const std::string& v) { return parseInteger(v, 0, o.stopAfterPlay); }},
+        {"--version", nullptr, "the game's version",
+         [](HostOptions& o, const std::string&) { return o.version = true; }},
         {"--help", nullptr, "this text", [](HostOptions& o, const std::string&) { return o.help = true; }},
     };
     return table;

@@ -1,7 +1,10 @@
 // The host's command-line flags. They belong to the host, not to the game.
 #pragma once
 
+#include <memory>
 #include <string>
+
+struct Replay;
 
 struct HostOptions {
     bool headless = false;
@@ -16,6 +19,17 @@ struct HostOptions {
     bool autoplay = false;
     bool mute = false;
     bool help = false;
+    bool version = false;
+    // `--record`, `--replay`, `--trace`: the files (empty: none). Both of the first two re-record:
+    // the replay's inputs are played under this game and recorded anew, with no hash checked.
+    std::string recordPath;
+    std::string replayPath;
+    std::string tracePath;
+    // `--stop-after-play N`: end the run N frames after the game's play ends; -1: never.
+    long long stopAfterPlay = -1;
+    // Set by `startFromReplay`: the replay read, and the fresh folder its profile lives in.
+    std::shared_ptr<const Replay> replay;
+    std::string replayProfileDir;
     bool verbose = false;
     // The headless frame in pixels (`--size WxH`); the design stays 480 units wide.
     // Frames between two log lines of the live object counts (`--live-every`); 0: none.

@@ -1,7 +1,15 @@
 // Engine set-up shared by the headless and windowed hosts.
 #include "HostSession.h"
 
+#include "ObjectStats.h"
 #include "OutputFolders.h"
+#include "PlayEndStop.h"
+#include "Replay.h"
+#include "ReplayPlayer.h"
+#include "ReplayRecorder.h"
+#include "ReplayStart.h"
+#include "SceneName.h"
+#include "TraceWriter.h"
 
 #include "kite/Application.h"
 #include "kite/Device.h"
@@ -15,10 +23,8 @@
 #include "kite/UserDefault.h"
 
 #include <ctime>
-#include <cxxabi.h>
 #include <filesystem>
 #include <memory>
-#include <typeinfo>
 #include <unistd.h>
 
 namespace {
@@ -40,18 +46,6 @@ std::string findAssetsRoot(const HostOptions& options) {
     if (std::filesystem::is_directory(besideExe))
         return besideExe;
     return SKYRAID_DEFAULT_ASSETS_DIR;
-}
-
-std::string className(const kite::Scene* scene) {
-    if (!scene)
-        return "";
-    const char* mangled = typeid(*scene).name();
-    int status = 0;
-    std::unique_ptr<char, void (*)(void*)> demangled(abi::__cxa_demangle(mangled, nullptr, nullptr, &status),
-                                                     std::free);
-    std::string name = status == 0 && demangled ? demangled.get() : mangled;
-    size_t colons = name.rfind("::");
-    return colons == std::string::npos ? name : name.substr(colons + 2);
 }
 
 } // namespace
@@ -94,6 +88,10 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
         m_endReport = std::make_unique<kite::RunReport>();
         describe(*m_endReport, m_framesRun + 1); // This frame, which the end finishes, counts.
     });
+    makeWatchers();
+    for (const std::unique_ptr<FrameWatcher>& watcher : m_watchers)
+        if (!watcher->beforeLaunch(error))
+            return false;
     m_app.setStartSceneName(m_options.sceneName);
     m_app.setAutoplay(m_options.autoplay);
     if (!m_app.applicationDidFinishLaunching()) {
@@ -103,20 +101,72 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
     return true;
 }
 
+void HostSession::makeWatchers() {
+    const HostOptions& o = m_options;
+    if (o.replay)
+        m_watchers.push_back(std::make_unique<ReplayPlayer>(o.replayPath, *o.replay, m_app));
+    if (!o.recordPath.empty()) {
+        Replay start;
+        start.version = gameVersion();
+        start.seed = m_seed;
+        const kite::Size frame = kite::Director::getInstance()->getFrameSize();
+        start.frameWidth = static_cast<int>(frame.width);
+        start.frameHeight = static_cast<int>(frame.height);
+        start.scene = o.sceneName;
+        start.autoplay = o.autoplay;
+        start.mute = o.mute;
+        m_watchers.push_back(std::make_unique<ReplayRecorder>(o.recordPath, std::move(start), m_app));
+    }
+    if (!o.tracePath.empty())
+        m_watchers.push_back(std::make_unique<TraceWriter>(
+            o.tracePath, std::string("version ") + gameVersion() + " seed " + std::to_string(m_seed), m_app));
+    if (o.stopAfterPlay >= 0)
+        m_watchers.push_back(std::make_unique<PlayEndStop>(o.stopAfterPlay, m_app));
+    if (!o.reportPath.empty()) {
+        auto stats = std::make_unique<ObjectStats>(m_app);
+        m_objectStats = stats.get();
+        m_watchers.push_back(std::move(stats));
+    }
+}
+
 bool HostSession::tick() {
     kite::Director* director = kite::Director::getInstance();
-    if (director->isEnded() || (m_frameBudget >= 0 && m_framesRun >= m_frameBudget))
+    if (director->isEnded() || !m_failure.empty() || (m_frameBudget >= 0 && m_framesRun >= m_frameBudget))
         return false;
+    for (const std::unique_ptr<FrameWatcher>& watcher : m_watchers)
+        watcher->beforeTick(m_framesRun);
     director->mainLoop();
     ++m_framesRun;
+    for (const std::unique_ptr<FrameWatcher>& watcher : m_watchers)
+        if (!watcher->afterTick(m_framesRun, m_failure))
+            return false;
     return !director->isEnded();
+}
+
+bool HostSession::finish(std::string& error) {
+    bool ok = true;
+    for (const std::unique_ptr<FrameWatcher>& watcher : m_watchers) {
+        std::string why;
+        if (!watcher->finish(m_framesRun, why) && ok) {
+            ok = false;
+            error = why;
+        }
+    }
+    if (!m_failure.empty()) {
+        error = m_failure;
+        return false;
+    }
+    return ok;
 }
 
 void HostSession::describe(kite::RunReport& report, long long frames) const {
     report.set("frames", frames);
-    report.set("scene", className(kite::Director::getInstance()->getRunningScene()));
+    report.set("scene", sceneClassName(kite::Director::getInstance()->getRunningScene()));
     report.set("seed", m_seed);
+    report.set("version", gameVersion());
     m_app.describeRun(report);
+    if (m_objectStats)
+        m_objectStats->describe(report);
 }
 
 bool HostSession::writeReport(std::string& error) const {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 bool makeParentFolders(const char* what, const std::string& path, std::string& error) {
     const std::filesystem::path parent = std::filesystem::path(path).parent_path();
@@ -23,7 +24,12 @@ bool makeParentFolders(const char* what, const std::string& path, std::string& e
 }
 
 bool makeOutputFolders(const HostOptions& options, std::string& error) {
-    return (options.reportPath.empty() || makeParentFolders("--report", options.reportPath, error)) &&
-           (options.screenshotPath.empty() ||
-            makeParentFolders("--screenshot", options.screenshotPath, error));
+    const std::pair<const char*, const std::string*> outputs[] = {{"--report", &options.reportPath},
+                                                                  {"--screenshot", &options.screenshotPath},
+                                                                  {"--record", &options.recordPath},
+                                                                  {"--trace", &options.tracePath}};
+    for (const auto& [flag, path] : outputs)
+        if (!path->empty() && !makeParentFolders(flag, *path, error))
+            return false;
+    return true;
 }

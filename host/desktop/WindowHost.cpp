@@ -3,6 +3,7 @@
 // swaps; vsync, or a short wait when no tick is due, paces the loop.
 #include "WindowHost.h"
 
+#include "HeadlessHost.h"
 #include "HostSession.h"
 #include "Screenshot.h"
 
@@ -16,12 +17,20 @@
 #include "kite/Renderer.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr int kMaxTicksPerFrame = 4;
 // How long to sleep between checks while the window is minimised.
 constexpr double kBackgroundWaitSeconds = 0.1;
+
+// The replay's frame, centred in the drawable (cut where the drawable is smaller).
+kite::Rect replayFrame(const kite::Size& drawable, const HostOptions& options) {
+    const float w = static_cast<float>(options.frameWidth), h = static_cast<float>(options.frameHeight);
+    return kite::Rect(std::max(0.0f, std::floor((drawable.width - w) / 2)),
+                      std::max(0.0f, std::floor((drawable.height - h) / 2)), w, h);
+}
 
 } // namespace
 
@@ -67,6 +76,11 @@ int WindowHost::run(const HostOptions& options) {
               kite::AudioEngine::getInstance()->getBackendName());
     // A window wider than the design's shape shows the game in a column between bars.
     kite::Rect frame = m_window->getFrameRect();
+    // A replay plays in the frame it was recorded in: the game's visible area follows it.
+    if (options.replay) {
+        m_window->setGameInputEnabled(false);
+        frame = replayFrame(m_window->getDrawableSize(), options);
+    }
     kite::Director::getInstance()->setFrameOrigin(
         {static_cast<int>(frame.origin.x), static_cast<int>(frame.origin.y)});
     if (!session.launch(frame.size.width, frame.size.height, error)) {
@@ -74,6 +88,11 @@ int WindowHost::run(const HostOptions& options) {
         return 1;
     }
     loop(session);
+    if (!session.finish(error)) {
+        kite::log("skyraid: %s", error.c_str());
+        session.writeReport(error);
+        return kReplayFailedStatus;
+    }
     if (!session.writeReport(error)) {
         kite::log("skyraid: %s", error.c_str());
         return 1;

@@ -2,6 +2,7 @@
 // headless when asked to or when no window can be opened.
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "ReplayStart.h"
 #include "WindowHost.h"
 
 #include "kite/AudioEngine.h"
@@ -40,11 +41,20 @@ int main(int argc, char** argv) {
         std::printf("%s\nscenes: %s\n", hostUsage().c_str(), describeStartScenes().c_str());
         return 0;
     }
+    if (options.version) {
+        std::printf("skyraid %s\n", gameVersion());
+        return 0;
+    }
+    if (!options.replayPath.empty() && !startFromReplay(options, error)) {
+        std::fprintf(stderr, "skyraid: %s\n", error.c_str());
+        return 2;
+    }
     int status;
     {
         GameApp app;
         status = runGame(options, app);
     }
     kite::AudioEngine::destroyInstance();
+    removeReplayProfile(options);
     return status;
 }

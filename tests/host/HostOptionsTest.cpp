@@ -17,10 +17,11 @@ bool parse(std::vector<const char*> args, HostOptions& options, std::string& err
 TEST(HostOptionsTest, ParsesEveryFlag) {
     HostOptions o;
     std::string error;
-    ASSERT_TRUE(
-        parse({"--headless", "--frames", "120", "--seed", "7", "--data-dir", "/tmp/d", "--report", "r.json",
-               "--screenshot", "s.png", "--scene", "battle:1", "--autoplay", "--mute", "--size", "480x853"},
-              o, error))
+    ASSERT_TRUE(parse({"--headless", "--frames",   "120",      "--seed",       "7",       "--data-dir",
+                       "/tmp/d",     "--report",   "r.json",   "--screenshot", "s.png",   "--scene",
+                       "battle:1",   "--autoplay", "--mute",   "--size",       "480x853", "--record",
+                       "r.replay",   "--replay",   "p.replay", "--trace",      "t.trace"},
+                      o, error))
         << error;
     EXPECT_TRUE(o.headless && o.autoplay && o.mute && o.hasSeed);
     EXPECT_EQ(o.frames, 120);
@@ -31,6 +32,9 @@ TEST(HostOptionsTest, ParsesEveryFlag) {
     EXPECT_EQ(o.sceneName, "battle:1");
     EXPECT_EQ(o.frameWidth, 480);
     EXPECT_EQ(o.frameHeight, 853);
+    EXPECT_EQ(o.recordPath, "r.replay");
+    EXPECT_EQ(o.replayPath, "p.replay");
+    EXPECT_EQ(o.tracePath, "t.trace");
 }
 
 TEST(HostOptionsTest, RefusesBadInputWithAReason) {

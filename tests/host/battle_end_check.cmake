@@ -17,3 +17,16 @@ endfunction()
 file(REMOVE_RECURSE ${WORK})
 expect_end(won "--scene;battle:1;--autoplay;--seed;3;--frames;9000" WinLayer won)
 expect_end(lost "--scene;battle:6;--seed;3;--frames;9000" LoseScene lost)
+
+# --stop-after-play ends the won battle soon after the boss's death (not at the frame budget), and
+# the report's objects say when the boss came and what the counters were when play ended.
+expect_end(stopped "--scene;battle:1;--autoplay;--seed;3;--frames;30000;--stop-after-play;900" WinLayer won)
+file(READ ${WORK}/stopped.json json)
+string(JSON frames GET "${json}" frames)
+string(JSON play GET "${json}" objects frames_of_play)
+string(JSON boss GET "${json}" objects B first_frame)
+string(JSON kills GET "${json}" objects at_end_of_play kills)
+math(EXPR expected "${play} + 901")
+if(NOT frames EQUAL expected OR boss LESS 60 OR boss GREATER play OR kills LESS 1)
+  message(FATAL_ERROR "--stop-after-play 900: frames ${frames} (play ${play}), boss at ${boss}, kills ${kills}:\n${json}")
+endif()

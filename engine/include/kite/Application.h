@@ -7,6 +7,7 @@
 namespace kite {
 
 class RunReport;
+class StateSink;
 
 struct GLContextAttrs {
     int redBits = 8, greenBits = 8, blueBits = 8, alphaBits = 8;
@@ -24,6 +25,8 @@ public:
     virtual void applicationWillEnterForeground() {}
     // Adds the game's figures to the report written at exit.
     virtual void describeRun(RunReport& report) const { (void)report; }
+    // Lists the state this frame's game is made of (replays hash it, traces write it down).
+    virtual void describeState(StateSink& sink) const { (void)sink; }
 
     // The scene a host asks to start at instead of the game's first one (`--scene`),
     // set before launch; empty for the normal start.

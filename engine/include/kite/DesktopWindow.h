@@ -74,6 +74,9 @@ public:
     // A point in window coordinates (screen points, origin top-left) in design units.
     Vec2 convertWindowPointToDesign(const Vec2& windowPoint) const;
     VirtualDrag& getVirtualDrag();
+    // While off, the mouse, fingers, keys and controllers reach nothing (a replay is playing);
+    // what they held is let go. F11, F12 and closing still work.
+    void setGameInputEnabled(bool enabled);
 
     // Called when the window is minimised or hidden, and when it shows again.
     std::function<void()> onEnterBackground;

@@ -64,6 +64,8 @@ public:
     void end();
     // True once an asked end has happened.
     bool isEnded() const { return m_ended; }
+    // True from the ask on (a closing window), before the frame that ends.
+    bool isEndRequested() const { return m_endRequested; }
     // Called once, just before an asked end takes the scenes down (a host's last look).
     void setBeforeEndCallback(std::function<void()> callback) { m_beforeEnd = std::move(callback); }
     // The host's frame loop on or off (background/foreground).

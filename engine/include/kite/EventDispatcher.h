@@ -4,6 +4,7 @@
 
 #include "kite/Event.h"
 #include "kite/EventListener.h"
+#include "kite/InputRecord.h"
 #include "kite/Ref.h"
 #include "kite/Vec2.h"
 
@@ -54,6 +55,13 @@ public:
     void dispatchTouchEnded(int id, const Vec2& location);
     void dispatchTouchCancelled(int id, const Vec2& location);
     void dispatchKey(EventKeyboard::KeyCode code, bool pressed);
+    // The same entries by record: what a recorder saw, played back.
+    void dispatchInput(const InputRecord& input);
+    // Called with every touch and key that reaches the entries above, before it is delivered
+    // (a recorder; the host decides which of them are its own). Empty to stop.
+    void setInputObserver(std::function<void(const InputRecord&)> observer) {
+        m_inputObserver = std::move(observer);
+    }
 
     // While disabled, events reach no listener (touches are still tracked).
     void setEnabled(bool enabled) { m_enabled = enabled; }
@@ -66,8 +74,14 @@ private:
     void setPausedForTarget(Node* node, bool recursive, bool paused);
     void dispatchTouchPhase(EventTouch::EventCode code, int id, const Vec2& location);
 
+    void observe(const InputRecord& input) const {
+        if (m_inputObserver)
+            m_inputObserver(input);
+    }
+
     std::unique_ptr<Impl> m_impl;
     bool m_enabled = true;
+    std::function<void(const InputRecord&)> m_inputObserver;
 };
 
 } // namespace kite

@@ -39,6 +39,9 @@ public:
     float getFloatForKey(const std::string& key, float defaultValue = 0) const;
     double getDoubleForKey(const std::string& key, double defaultValue = 0) const;
     bool hasKey(const std::string& key) const;
+    // Every key with its stored text, pending changes included (a replay keeps the profile it
+    // started from; `setStringForKey` of each puts it back).
+    const std::map<std::string, std::string>& getAllValues() const { return m_values; }
 
     // Values are stored as text: decimal integers, "true"/"false", and reals in the
     // shortest form that reads back to the same number.

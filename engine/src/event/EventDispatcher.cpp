@@ -396,15 +396,18 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName) {
 }
 
 void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
+    observe(InputRecord::key(code, pressed));
     EventKeyboard event(code, pressed);
     dispatchEvent(&event);
 }
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
+    observe(InputRecord::touch(InputRecord::Kind::TouchBegan, id, location));
     auto it = m_impl->touches.find(id);
     if (it != m_impl->touches.end()) {
         kite::log("EventDispatcher: touch %d began while already down; the old touch is cancelled", id);
-        dispatchTouchCancelled(id, it->second->getLocation());
+        // Not through the public entry: the observer saw only the began that caused it.
+        dispatchTouchPhase(EventTouch::EventCode::CANCELLED, id, it->second->getLocation());
     }
     auto* touch = new Touch(id, location);
     m_impl->touches[id] = touch;
@@ -415,15 +418,34 @@ void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
 }
 
 void EventDispatcher::dispatchTouchMoved(int id, const Vec2& location) {
+    observe(InputRecord::touch(InputRecord::Kind::TouchMoved, id, location));
     dispatchTouchPhase(EventTouch::EventCode::MOVED, id, location);
 }
 
 void EventDispatcher::dispatchTouchEnded(int id, const Vec2& location) {
+    observe(InputRecord::touch(InputRecord::Kind::TouchEnded, id, location));
     dispatchTouchPhase(EventTouch::EventCode::ENDED, id, location);
 }
 
 void EventDispatcher::dispatchTouchCancelled(int id, const Vec2& location) {
+    observe(InputRecord::touch(InputRecord::Kind::TouchCancelled, id, location));
     dispatchTouchPhase(EventTouch::EventCode::CANCELLED, id, location);
+}
+
+void EventDispatcher::dispatchInput(const InputRecord& input) {
+    using Kind = InputRecord::Kind;
+    switch (input.kind) {
+    case Kind::TouchBegan:
+        return dispatchTouchBegan(input.id, input.location);
+    case Kind::TouchMoved:
+        return dispatchTouchMoved(input.id, input.location);
+    case Kind::TouchEnded:
+        return dispatchTouchEnded(input.id, input.location);
+    case Kind::TouchCancelled:
+        return dispatchTouchCancelled(input.id, input.location);
+    case Kind::Key:
+        return dispatchKey(static_cast<EventKeyboard::KeyCode>(input.id), input.pressed);
+    }
 }
 
 void EventDispatcher::dispatchTouchPhase(EventTouch::EventCode code, int id, const Vec2& location) {

@@ -299,4 +299,8 @@ VirtualDrag& DesktopWindow::getVirtualDrag() {
     return m_impl->input->virtualDrag();
 }
 
+void DesktopWindow::setGameInputEnabled(bool enabled) {
+    m_impl->input->setGameInputEnabled(enabled);
+}
+
 } // namespace kite

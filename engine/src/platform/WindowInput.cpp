@@ -80,7 +80,18 @@ WindowInput::~WindowInput() {
         SDL_GameControllerClose(entry.second);
 }
 
+void WindowInput::setGameInputEnabled(bool enabled) {
+    if (!enabled)
+        releaseAll();
+    m_gameInput = enabled;
+}
+
 void WindowInput::handle(const SDL_Event& event) {
+    if (!m_gameInput) {
+        if (event.type == SDL_KEYDOWN || event.type == SDL_KEYUP)
+            handleWindowKey(event.key, event.type == SDL_KEYDOWN);
+        return;
+    }
     switch (event.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -191,13 +202,17 @@ void WindowInput::handleFinger(const SDL_TouchFingerEvent& finger) {
     }
 }
 
+void WindowInput::handleWindowKey(const SDL_KeyboardEvent& key, bool down) {
+    if (!down || key.repeat != 0)
+        return;
+    if (key.keysym.sym == SDLK_F11 && onToggleFullscreen)
+        onToggleFullscreen();
+    if (key.keysym.sym == SDLK_F12 && onScreenshotKey)
+        onScreenshotKey();
+}
+
 void WindowInput::handleKey(const SDL_KeyboardEvent& key, bool down) {
-    if (down && key.repeat == 0) {
-        if (key.keysym.sym == SDLK_F11 && onToggleFullscreen)
-            onToggleFullscreen();
-        if (key.keysym.sym == SDLK_F12 && onScreenshotKey)
-            onScreenshotKey();
-    }
+    handleWindowKey(key, down);
     for (const KeyBinding& binding : kKeyBindings) {
         if (binding.sym != key.keysym.sym)
             continue;

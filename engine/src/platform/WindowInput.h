@@ -28,6 +28,8 @@ public:
     void stepVirtualDrag();
     Vec2 windowPointToDesign(const Vec2& windowPoint) const;
     VirtualDrag& virtualDrag() { return m_drag; }
+    // While off, nothing reaches the game (a replay is playing); F11 and F12 still work.
+    void setGameInputEnabled(bool enabled);
 
     std::function<void()> onToggleFullscreen;
     std::function<void()> onScreenshotKey;
@@ -37,6 +39,8 @@ private:
     void handleMouseMotion(const SDL_MouseMotionEvent& motion);
     void handleFinger(const SDL_TouchFingerEvent& finger);
     void handleKey(const SDL_KeyboardEvent& key, bool down);
+    // The window's own keys: F11 and F12.
+    void handleWindowKey(const SDL_KeyboardEvent& key, bool down);
     void handleControllerButton(const SDL_ControllerButtonEvent& button, bool down);
     void handleControllerAxis(const SDL_ControllerAxisEvent& axis);
     void addController(int deviceIndex);
@@ -60,6 +64,7 @@ private:
     Vec2 m_stick; // Left stick past its dead zone; right and up positive.
     std::map<SDL_JoystickID, SDL_GameController*> m_controllers;
     VirtualDrag m_drag;
+    bool m_gameInput = true;
 };
 
 } // namespace kite

@@ -227,6 +227,33 @@ TEST_F(EventDispatcherTest, SecondBeganOnAnIdCancelsTheFirstTouch) {
     EXPECT_TRUE(harness.logs().contains("touch 0 began while already down"));
 }
 
+// A recorder sees each entry once (not the cancel a second began makes inside), and the records
+// played back through `dispatchInput` reach the listeners exactly as the originals did.
+TEST_F(EventDispatcherTest, ObservedInputPlaysBackTheSame) {
+    listenTouches(addNode(scene), "node");
+    std::vector<InputRecord> seen;
+    dispatcher()->setInputObserver([&seen](const InputRecord& input) { seen.push_back(input); });
+    harness.touchDown(Vec2(1, 1));
+    harness.touchDown(Vec2(2, 2));
+    dispatcher()->dispatchTouchMoved(0, Vec2(3.25f, 4.5f));
+    harness.touchUp(Vec2(3, 4));
+    dispatcher()->dispatchKey(EventKeyboard::KeyCode::KEY_BACK, true);
+    dispatcher()->setInputObserver(nullptr);
+    using Kind = InputRecord::Kind;
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_EQ(seen[0], InputRecord::touch(Kind::TouchBegan, 0, Vec2(1, 1)));
+    EXPECT_EQ(seen[1], InputRecord::touch(Kind::TouchBegan, 0, Vec2(2, 2)));
+    EXPECT_EQ(seen[2], InputRecord::touch(Kind::TouchMoved, 0, Vec2(3.25f, 4.5f)));
+    EXPECT_EQ(seen[3].kind, Kind::TouchEnded);
+    EXPECT_EQ(seen[4], InputRecord::key(EventKeyboard::KeyCode::KEY_BACK, true));
+
+    const std::vector<std::string> original = calls;
+    calls.clear();
+    for (const InputRecord& input : seen)
+        dispatcher()->dispatchInput(input);
+    EXPECT_EQ(calls, original);
+}
+
 TEST_F(EventDispatcherTest, ListenersOfANodeRemovedWithCleanupNeverFireAgain) {
     Node* node = addNode(scene);
     Node* child = addNode(node);
