@@ -13,6 +13,10 @@
 #include "kite/Renderer.h"
 #include "kite/WebCanvas.h"
 
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+
 std::unique_ptr<WebHost> WebHost::open(const HostOptions& options, kite::Application& app,
                                        std::string& error) {
     kite::WebCanvasOptions canvasOptions;
@@ -55,8 +59,20 @@ bool WebHost::start() {
         kite::log("skyraid: %s", error.c_str());
         return false;
     }
-    m_canvas->runFrameLoop([this] { return m_session->tick(); }, [this] { finish(); });
+    m_canvas->runFrameLoop([this] { return timedTick(); }, [this] { finish(); });
     return true;
+}
+
+bool WebHost::timedTick() {
+    double start = emscripten_get_now();
+    bool running = m_session->tick();
+    double spent = emscripten_get_now() - start;
+    m_tickMs.total += spent;
+    m_tickMs.longest = std::max(m_tickMs.longest, spent);
+    if (m_session->framesRun() == 1)
+        // Page time: milliseconds since the page began to load.
+        kite::log("skyraid: first frame drawn at %.0f ms", emscripten_get_now());
+    return running;
 }
 
 std::string WebHost::status() const {
@@ -70,6 +86,9 @@ void WebHost::finish() {
         return;
     }
     kite::log("skyraid: run over: %s", m_session->summary().c_str());
+    long long frames = std::max(1LL, m_session->framesRun());
+    kite::log("skyraid: logic and drawing took %.2f ms a frame on average, %.2f ms at most",
+              m_tickMs.total / static_cast<double>(frames), m_tickMs.longest);
     if (m_options.reportPath.empty())
         return;
     // The page reads the report from the console: one line, after a fixed prefix.

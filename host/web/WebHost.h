@@ -30,6 +30,8 @@ public:
 
 private:
     WebHost(const HostOptions& options, kite::Application& app, std::unique_ptr<kite::WebCanvas> canvas);
+    // One tick of the session, timed.
+    bool timedTick();
     // The run is over: writes `--report` and prints it for the page to read.
     void finish();
 
@@ -37,4 +39,9 @@ private:
     kite::Application& m_app;
     std::unique_ptr<kite::WebCanvas> m_canvas;
     std::unique_ptr<HostSession> m_session;
+    // Wall time spent in the ticks, in milliseconds; logged when the run is over.
+    struct {
+        double total = 0;
+        double longest = 0;
+    } m_tickMs;
 };

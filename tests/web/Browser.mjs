@@ -94,6 +94,8 @@ export class Browser {
     this.sessionId = sessionId;
     await this.send('Runtime.enable');
     await this.send('Page.enable');
+    // A phone-shaped page, whatever the headless window's own size.
+    await this.send('Emulation.setDeviceMetricsOverride', { width: 480, height: 800, deviceScaleFactor: 1, mobile: false });
   }
 
   waitForEvent(method, timeoutMs = 60000) {

@@ -1,0 +1,100 @@
+// The web build in a real headless Chromium: the menu draws, a click through the page reaches
+// a battle, a piloted battle matches the native run with the same seed, and the profile
+// survives a reload while a damaged one is set aside. scripts/test runs these when Chromium
+// and the web build are there; SKYRAID_WEB_SITE and SKYRAID_NATIVE point at the builds.
+import { strict as assert } from 'node:assert';
+import { execFileSync } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, describe, test } from 'node:test';
+
+import { findChromium } from './Browser.mjs';
+import { GamePage } from './GamePage.mjs';
+
+const root = resolve(new URL('../..', import.meta.url).pathname);
+const site = process.env.SKYRAID_WEB_SITE || join(root, 'build/web');
+const native = process.env.SKYRAID_NATIVE || join(root, 'build/dev/host/desktop/skyraid');
+const artifacts = process.env.SKYRAID_WEB_ARTIFACTS || join(root, 'build/web-tests');
+
+const missing = !findChromium() ? 'no chromium (scripts/setup installs it)'
+              : !existsSync(join(site, 'skyraid.wasm')) ? `no web build in ${site} (scripts/web --build-only)`
+              : null;
+if (missing) console.log(`web tests skipped: ${missing}`);
+
+describe('the web build in Chromium', { skip: missing || false }, () => {
+  let page;
+  before(async () => {
+    mkdirSync(artifacts, { recursive: true });
+    page = await GamePage.start(site);
+  });
+  after(async () => page && page.close());
+
+  test('the page loads and the menu draws', async () => {
+    await page.open({ 'data-dir': '/menu' });
+    await page.waitForScene('MenuScene');
+    await page.waitForFrames(120);
+    writeFileSync(join(artifacts, 'menu.png'), await page.browser.screenshot());
+    const content = await page.canvasContent();
+    assert.ok(content.colours > 50, `the menu has ${content.colours} colours; a blank canvas has one`);
+    assert.ok(content.litShare > 0.2, `only ${content.litShare} of the canvas is drawn`);
+    assert.match(page.browser.consoleLine('skyraid: canvas') || '', /WebGL 1/);
+    assert.ok(!page.browser.consoleLines.some((line) => line.startsWith('exception')),
+              page.browser.consoleLines.join('\n'));
+  });
+
+  test('the profile survives a reload; clicks lead from the menu to a campaign battle', async () => {
+    await page.open({ 'data-dir': '/campaign' });
+    await page.waitForScene('MenuScene');
+    // A new profile is asked to sign in first; signing in is saved at once.
+    await page.waitForFrames(60);
+    await page.clickNode('Button_sign');
+    await page.browser.waitFor('the saved sign-in', () =>
+      page.browser.evaluate(`(localStorage.getItem('/campaign/UserDefault.store') || '').includes('signDay')`));
+    await page.browser.reload();
+    await page.waitForScene('MenuScene');
+    await page.waitForFrames(300); // The intro, about 4.5 s, with no sign-in dialog this time.
+    assert.equal(await page.locate('Button_sign'), null, 'the reloaded page still asks to sign in');
+
+    await page.clickNode('Button_story');
+    await page.waitForScene('PlaneChosenScene');
+    await page.clickNode('Button_start');
+    await page.waitForScene('MissionSceneNew');
+    // Level 1 starts on the second of two taps.
+    await page.waitForFrames((await page.frames()) + 30);
+    await page.clickNode('t1');
+    await page.waitForFrames((await page.frames()) + 5);
+    await page.clickNode('t1');
+    await page.waitForScene('GameScene');
+    writeFileSync(join(artifacts, 'battle.png'), await page.browser.screenshot());
+  });
+
+  test('a damaged profile is set aside and a fresh one started', async () => {
+    await page.open({ 'data-dir': '/blank' }); // Any page of the site, to reach its storage.
+    await page.browser.evaluate(`localStorage.setItem('/damaged/UserDefault.store', 'kite-store 1 0000\\nhalf a row')`);
+    await page.open({ 'data-dir': '/damaged' });
+    await page.waitForScene('MenuScene');
+    const keys = await page.browser.evaluate('Object.keys(localStorage)');
+    assert.ok(keys.some((key) => key.startsWith('/damaged/UserDefault.store.damaged-')), keys.join(', '));
+    assert.match(page.browser.consoleLine('UserDefault: store') || '', /is damaged \(checksum mismatch/);
+  });
+
+  test('a piloted battle with a fixed seed matches the native headless run', { skip: !existsSync(native) && `no native build at ${native}` }, async () => {
+    const frames = 900;
+    const work = mkdtempSync(join(tmpdir(), 'skyraid-web-'));
+    try {
+      const nativeReport = join(work, 'native.json');
+      execFileSync(native, ['--headless', '--scene', 'battle:1', '--autoplay', '--seed', '3', '--frames', String(frames),
+                            '--report', nativeReport, '--data-dir', join(work, 'data')], { stdio: 'ignore' });
+      await page.open({ 'data-dir': '/pilot', scene: 'battle:1', autoplay: '', seed: '3', frames: String(frames),
+                        report: '/tmp/report.json' });
+      const line = await page.browser.waitFor('the run report', async () => page.browser.consoleLine('skyraid-report: '),
+                                              120000);
+      const pageReport = JSON.parse(line.slice('skyraid-report: '.length));
+      assert.deepEqual(pageReport, JSON.parse(readFileSync(nativeReport, 'utf8')));
+      assert.equal(pageReport.frames, frames);
+    } finally {
+      rmSync(work, { recursive: true, force: true });
+    }
+  });
+});
