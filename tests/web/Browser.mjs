@@ -127,7 +127,8 @@ export class Browser {
 
   async evaluate(expression) {
     const { result, exceptionDetails } = await this.send('Runtime.evaluate', { expression, returnByValue: true });
-    if (exceptionDetails) throw new Error(`evaluate ${expression}: ${exceptionDetails.text}`);
+    if (exceptionDetails)
+      throw new Error(`evaluate ${expression}: ${exceptionDetails.exception?.description || exceptionDetails.text}`);
     return result.value;
   }
 

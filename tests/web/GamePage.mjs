@@ -24,7 +24,7 @@ export class GamePage {
   }
 
   async status() {
-    return this.browser.evaluate('typeof Module !== "undefined" && Module._skyraid_status ? Module.UTF8ToString(Module._skyraid_status()) : ""');
+    return this.browser.evaluate('typeof Module !== "undefined" && Module.started ? Module.UTF8ToString(Module._skyraid_status()) : ""');
   }
 
   async waitForScene(scene, timeoutMs = 60000) {

@@ -46,8 +46,8 @@ describe('the web build in Chromium', { skip: missing || false }, () => {
   test('the profile survives a reload; clicks lead from the menu to a campaign battle', async () => {
     await page.open({ 'data-dir': '/campaign' });
     await page.waitForScene('MenuScene');
-    // A new profile is asked to sign in first; signing in is saved at once.
-    await page.waitForFrames(60);
+    // A new profile is asked to sign in first, once the intro is over; signing in is saved at once.
+    await page.waitForFrames(300);
     await page.clickNode('Button_sign');
     await page.browser.waitFor('the saved sign-in', () =>
       page.browser.evaluate(`(localStorage.getItem('/campaign/UserDefault.store') || '').includes('signDay')`));

@@ -133,57 +133,22 @@ WebInput::~WebInput() {
 }
 
 void WebInput::mouseButton(bool down, const Vec2& cssPoint) {
-    if (down == m_mouseDown)
-        return;
-    m_mouseDown = down;
-    m_mouseLocation = m_canvas.convertCanvasPointToDesign(cssPoint);
-    if (down)
-        dispatcher()->dispatchTouchBegan(0, m_mouseLocation);
-    else
-        dispatcher()->dispatchTouchEnded(0, m_mouseLocation);
+    m_touches.mouseButton(down, m_canvas.convertCanvasPointToDesign(cssPoint));
 }
 
 void WebInput::mouseMove(const Vec2& cssPoint) {
-    if (!m_mouseDown)
-        return;
-    m_mouseLocation = m_canvas.convertCanvasPointToDesign(cssPoint);
-    dispatcher()->dispatchTouchMoved(0, m_mouseLocation);
-}
-
-int WebInput::freeFingerId() const {
-    for (int id = 1;; ++id) {
-        bool taken = false;
-        for (const auto& entry : m_fingers)
-            taken = taken || entry.second.id == id;
-        if (!taken)
-            return id;
-    }
+    if (m_touches.isMouseDown())
+        m_touches.mouseMove(m_canvas.convertCanvasPointToDesign(cssPoint));
 }
 
 void WebInput::finger(long identifier, int phase, const Vec2& cssPoint) {
     Vec2 location = m_canvas.convertCanvasPointToDesign(cssPoint);
-    auto found = m_fingers.find(identifier);
-    if (phase == 0) {
-        if (found != m_fingers.end())
-            return;
-        int id = freeFingerId();
-        m_fingers[identifier] = {id, location};
-        dispatcher()->dispatchTouchBegan(id, location);
-        return;
-    }
-    if (found == m_fingers.end())
-        return;
-    int id = found->second.id;
-    found->second.location = location;
-    if (phase == 1) {
-        dispatcher()->dispatchTouchMoved(id, location);
-        return;
-    }
-    m_fingers.erase(found);
-    if (phase == 2)
-        dispatcher()->dispatchTouchEnded(id, location);
+    if (phase == 0)
+        m_touches.fingerDown(identifier, location);
+    else if (phase == 1)
+        m_touches.fingerMove(identifier, location);
     else
-        dispatcher()->dispatchTouchCancelled(id, location);
+        m_touches.fingerUp(identifier, location, phase == 3);
 }
 
 bool WebInput::key(const char* code, bool down, bool repeat) {
@@ -207,18 +172,10 @@ void WebInput::stepVirtualDrag() {
 }
 
 void WebInput::releaseAll() {
-    EventDispatcher* events = dispatcher();
-    if (m_mouseDown) {
-        m_mouseDown = false;
-        events->dispatchTouchCancelled(0, m_mouseLocation);
-    }
-    std::map<long, Finger> fingers;
-    fingers.swap(m_fingers);
-    for (const auto& entry : fingers)
-        events->dispatchTouchCancelled(entry.second.id, entry.second.location);
+    m_touches.cancelAll();
     m_keyDirections = 0;
     m_drag.setDirection(Vec2::ZERO);
-    m_drag.cancel(*events);
+    m_drag.cancel(*dispatcher());
 }
 
 } // namespace kite

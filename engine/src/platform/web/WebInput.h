@@ -4,9 +4,9 @@
 
 #include "kite/Vec2.h"
 #include "kite/VirtualDrag.h"
+#include "platform/TouchPoints.h"
 
 #include <functional>
-#include <map>
 #include <string>
 
 namespace kite {
@@ -39,17 +39,9 @@ public:
     bool key(const char* code, bool down, bool repeat);
 
 private:
-    int freeFingerId() const;
-
     const WebCanvas& m_canvas;
     std::string m_selector;
-    bool m_mouseDown = false;
-    Vec2 m_mouseLocation; // Design units.
-    struct Finger {
-        int id;
-        Vec2 location;
-    };
-    std::map<long, Finger> m_fingers;
+    TouchPoints m_touches;
     unsigned m_keyDirections = 0;
     VirtualDrag m_drag;
 };

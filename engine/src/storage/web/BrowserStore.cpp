@@ -3,12 +3,13 @@
 // backslash, tab and line break escaped.
 #include "storage/web/BrowserStore.h"
 
+#include "storage/AsideName.h"
+
 #include <emscripten.h>
 
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 
 namespace kite {
 
@@ -108,15 +109,6 @@ std::optional<std::string> unescape(const std::string& field) {
     return out;
 }
 
-std::string localTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-    return stamp;
-}
-
 } // namespace
 
 std::string BrowserStore::encode(const std::map<std::string, std::string>& rows) {
@@ -207,10 +199,7 @@ std::string BrowserStore::commit(const Changes& changes) {
 FileResult<std::string> BrowserStore::moveAside(const std::string& path) {
     FileResult<std::string> result;
     Item item = readItem(path);
-    std::string base = path + ".damaged-" + localTimeStamp();
-    result.value = base;
-    for (int n = 2; readItem(result.value).status != kMissing; ++n)
-        result.value = base + "-" + std::to_string(n);
+    result.value = asideName(path, [](const std::string& name) { return readItem(name).status == kMissing; });
     std::optional<std::string> refused =
         takeString(kiteStorageWrite(result.value.c_str(), item.text.c_str()));
     if (refused) {
