@@ -1,6 +1,6 @@
 // The web build in a real headless Chromium: the menu draws, a click through the page reaches
 // a battle, a piloted battle matches the native run with the same seed, and the profile
-// survives a reload while a damaged one is set aside. scripts/test runs these when Chromium
+// survives a reload while a damaged one is set aside; the backends' own checks pass. scripts/test runs these when Chromium
 // and the web build are there; SKYRAID_WEB_SITE and SKYRAID_NATIVE point at the builds.
 import { strict as assert } from 'node:assert';
 import { execFileSync } from 'node:child_process';
@@ -16,6 +16,14 @@ const root = resolve(new URL('../..', import.meta.url).pathname);
 const site = process.env.SKYRAID_WEB_SITE || join(root, 'build/web');
 const native = process.env.SKYRAID_NATIVE || join(root, 'build/dev/host/desktop/skyraid');
 const artifacts = process.env.SKYRAID_WEB_ARTIFACTS || join(root, 'build/web-tests');
+const checks = process.env.SKYRAID_WEB_CHECKS || join(root, 'build/web-obj/tests/web/unit/kite_web_checks.js');
+const assets = process.env.SKYRAID_ASSETS || join(root, 'build/dev/assets');
+
+// The backends' own checks, compiled to WebAssembly and run by node (no browser needed).
+test('the web backends pass their checks under node', { skip: !existsSync(checks) && `no ${checks} (scripts/web --build-only)` }, () => {
+  const output = execFileSync(process.execPath, [checks, assets], { encoding: 'utf8' });
+  assert.match(output, /web checks: \d+ passed, 0 failed/, output);
+});
 
 const missing = !findChromium() ? 'no chromium (scripts/setup installs it)'
               : !existsSync(join(site, 'skyraid.wasm')) ? `no web build in ${site} (scripts/web --build-only)`

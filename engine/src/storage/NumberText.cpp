@@ -3,10 +3,12 @@
 
 #include <charconv>
 #ifdef __EMSCRIPTEN__
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #endif
 
 namespace kite::numbertext {
@@ -58,15 +60,24 @@ template <> std::optional<float> parseWhole<float>(std::string_view text) {
     return parseReal<float>(text);
 }
 
-// The fewest significant digits that read back to the same value.
+// The fewest significant digits that read back to the same value, then, as <charconv> does,
+// the shorter of the plain and the scientific form of them (the plain one on a tie).
 template <class T> std::string formatReal(T value) {
-    char buffer[64];
-    for (int digits = 1; digits <= 17; ++digits) {
-        std::snprintf(buffer, sizeof(buffer), "%.*g", digits, static_cast<double>(value));
-        if (std::isnan(value) || static_cast<T>(std::strtod(buffer, nullptr)) == value)
+    if (!std::isfinite(value))
+        return std::isnan(value) ? "nan" : (value < 0 ? "-inf" : "inf");
+    char scientific[64];
+    int digits = 1;
+    for (; digits < 17; ++digits) {
+        std::snprintf(scientific, sizeof(scientific), "%.*e", digits - 1, static_cast<double>(value));
+        if (static_cast<T>(std::strtod(scientific, nullptr)) == value)
             break;
     }
-    return buffer;
+    std::snprintf(scientific, sizeof(scientific), "%.*e", digits - 1, static_cast<double>(value));
+    int exponent = std::atoi(std::strchr(scientific, 'e') + 1);
+    char plain[400];
+    std::snprintf(plain, sizeof(plain), "%.*f", std::max(0, digits - 1 - exponent),
+                  static_cast<double>(value));
+    return std::strlen(plain) <= std::strlen(scientific) ? plain : scientific;
 }
 template <> std::string formatShortest<double>(double value) {
     return formatReal(value);
