@@ -80,6 +80,11 @@ std::string WebHost::status() const {
 }
 
 void WebHost::finish() {
+    // The page stays open on the last frame; it says why nothing moves any more.
+    EM_ASM({
+        if (Module.setStatus)
+            Module.setStatus("Skyraid has ended. Reload the page to play again.");
+    });
     std::string error;
     if (!m_session->writeReport(error)) {
         kite::log("skyraid: %s", error.c_str());

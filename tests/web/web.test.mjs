@@ -77,6 +77,57 @@ describe('the web build in Chromium', { skip: missing || false }, () => {
     writeFileSync(join(artifacts, 'battle.png'), await page.browser.screenshot());
   });
 
+  test('Escape is the back key: on the menu it ends the game, and the page says so', async () => {
+    await page.open({ 'data-dir': '/back-key' });
+    await page.waitForScene('MenuScene');
+    await page.waitForFrames(300);
+    assert.equal(page.browser.consoleLine('skyraid: run over'), undefined);
+    for (const type of ['keyDown', 'keyUp'])
+      await page.browser.send('Input.dispatchKeyEvent', { type, key: 'Escape', code: 'Escape', windowsVirtualKeyCode: 27 });
+    await page.browser.waitFor('the end of the run', async () => page.browser.consoleLine('skyraid: run over'), 10000);
+    assert.match(await page.browser.evaluate(`document.getElementById('status').textContent`), /Reload the page/);
+  });
+
+  test('a hidden page stands still and goes on when shown; a wider page keeps the game in a column', async () => {
+    await page.open({ 'data-dir': '/visibility' });
+    await page.waitForScene('MenuScene');
+    await page.waitForFrames(30);
+    // What the browser does when the tab goes to the background, and back.
+    const setHidden = (hidden) => page.browser.evaluate(`(() => {
+      Object.defineProperty(document, 'hidden', { value: ${hidden}, configurable: true });
+      Object.defineProperty(document, 'visibilityState', { value: '${hidden ? 'hidden' : 'visible'}', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+    })()`);
+    await setHidden(true);
+    const hiddenAt = await page.frames();
+    await new Promise((resolve) => setTimeout(resolve, 1000));
+    assert.ok((await page.frames()) <= hiddenAt + 1, 'the game ran on while the page was hidden');
+    await setHidden(false);
+    await page.waitForFrames(hiddenAt + 30, 10000);
+
+    // 960 x 800: the launch shape (480 x 800) stays, centred between black bars.
+    await page.browser.send('Emulation.setDeviceMetricsOverride', { width: 960, height: 800, deviceScaleFactor: 1, mobile: false });
+    await page.waitForFrames((await page.frames()) + 10);
+    const columns = await page.browser.evaluate(`(() => {
+      const canvas = document.getElementById('canvas');
+      const copy = document.createElement('canvas');
+      copy.width = canvas.width; copy.height = canvas.height;
+      const context = copy.getContext('2d');
+      context.drawImage(canvas, 0, 0);
+      const litIn = (x0, x1) => {
+        const pixels = context.getImageData(x0, 0, x1 - x0, copy.height).data;
+        let lit = 0;
+        for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 30) ++lit;
+        return lit / (pixels.length / 4);
+      };
+      return { width: canvas.width, left: litIn(0, 230), middle: litIn(250, 710), right: litIn(730, 960) };
+    })()`);
+    await page.browser.send('Emulation.setDeviceMetricsOverride', { width: 480, height: 800, deviceScaleFactor: 1, mobile: false });
+    assert.equal(columns.width, 960, 'the canvas follows its box');
+    assert.ok(columns.left < 0.01 && columns.right < 0.01, `the bars are drawn on: ${JSON.stringify(columns)}`);
+    assert.ok(columns.middle > 0.2, `the column is empty: ${JSON.stringify(columns)}`);
+  });
+
   test('a damaged profile is set aside and a fresh one started', async () => {
     await page.open({ 'data-dir': '/blank' }); // Any page of the site, to reach its storage.
     await page.browser.evaluate(`localStorage.setItem('/damaged/UserDefault.store', 'kite-store 1 0000\\nhalf a row')`);
