@@ -46,7 +46,7 @@ describe('the web build in Chromium', { skip: missing || false }, () => {
     const content = await page.canvasContent();
     assert.ok(content.colours > 50, `the menu has ${content.colours} colours; a blank canvas has one`);
     assert.ok(content.litShare > 0.2, `only ${content.litShare} of the canvas is drawn`);
-    assert.match(page.browser.consoleLine('skyraid: canvas') || '', /WebGL 1/);
+    assert.match(page.browser.consoleLine('skyraid: canvas') || '', /WebGL 1.*sound OpenAL/);
     assert.ok(!page.browser.consoleLines.some((line) => line.startsWith('exception')),
               page.browser.consoleLines.join('\n'));
   });
