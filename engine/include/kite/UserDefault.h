@@ -11,7 +11,14 @@
 
 namespace kite {
 
+// SQLite on the desktop, the page's local storage in the browser (storage/UserDefaultStore.h).
+#ifdef __EMSCRIPTEN__
+class BrowserStore;
+using UserDefaultStore = BrowserStore;
+#else
 class SqliteStore;
+using UserDefaultStore = SqliteStore;
+#endif
 
 class UserDefault {
 public:
@@ -83,7 +90,7 @@ private:
     std::optional<T> parsedValue(const std::string& key, Parse parse, const char* kind) const;
 
     std::string m_path;
-    std::unique_ptr<SqliteStore> m_store;
+    std::unique_ptr<UserDefaultStore> m_store;
     std::map<std::string, std::string> m_values; // Everything, as stored text.
     std::map<std::string, std::optional<std::string>>
         m_pending;                                // Changed since the last flush; nullopt: deleted.

@@ -2,7 +2,11 @@
 #include "kite/AudioEngine.h"
 
 #include "audio/AudioBackend.h"
+#ifdef __EMSCRIPTEN__
+#include "audio/web/OpenAlAudioBackend.h"
+#else
 #include "audio/SdlAudioBackend.h"
+#endif
 #include "audio/SilentAudioBackend.h"
 #include "kite/Log.h"
 
@@ -13,6 +17,13 @@ namespace kite {
 namespace {
 
 AudioEngine* s_instance = nullptr;
+
+// The device's backend on this platform: SDL2_mixer on the desktop, OpenAL in the browser.
+#ifdef __EMSCRIPTEN__
+using DeviceAudioBackend = OpenAlAudioBackend;
+#else
+using DeviceAudioBackend = SdlAudioBackend;
+#endif
 
 float unit(float value) {
     return std::clamp(value, 0.0f, 1.0f);
@@ -49,7 +60,7 @@ bool AudioEngine::useDeviceBackend() {
     if (!engine->isSilent())
         return true;
     std::string error;
-    std::unique_ptr<SdlAudioBackend> device = SdlAudioBackend::open(error);
+    std::unique_ptr<DeviceAudioBackend> device = DeviceAudioBackend::open(error);
     if (!device) {
         log("AudioEngine: no audio device (%s); sound stays off", error.c_str());
         return false;

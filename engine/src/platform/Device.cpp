@@ -1,7 +1,12 @@
-// Desktop device services over SDL's game controllers.
+// Device services: vibration over SDL's game controllers on the desktop, the page's
+// vibration API in the browser.
 #include "kite/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#else
 #include <SDL2/SDL.h>
+#endif
 
 namespace kite {
 
@@ -19,6 +24,14 @@ DeviceState& state() {
 
 } // namespace
 
+#ifdef __EMSCRIPTEN__
+bool Device::vibrate(long long milliseconds) {
+    if (milliseconds <= 0)
+        return false;
+    return emscripten_vibrate(static_cast<int>(milliseconds > 60000 ? 60000 : milliseconds)) ==
+           EMSCRIPTEN_RESULT_SUCCESS;
+}
+#else
 bool Device::vibrate(long long milliseconds) {
     // Controllers are opened by the window; without one, SDL is not even running.
     if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 || milliseconds <= 0)
@@ -34,6 +47,7 @@ bool Device::vibrate(long long milliseconds) {
     }
     return rumbled;
 }
+#endif
 
 void Device::setSoundEnabled(bool enabled) {
     state().soundEnabled = enabled;

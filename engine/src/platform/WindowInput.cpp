@@ -148,31 +148,17 @@ Vec2 WindowInput::windowPointToDesign(const Vec2& windowPoint) const {
 
 void WindowInput::handleMouseButton(const SDL_MouseButtonEvent& button, bool down) {
     // Touch screens also send mouse events; their fingers arrive as finger events.
-    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT || down == m_mouseDown)
+    if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT)
         return;
-    m_mouseDown = down;
-    m_mouseLocation = windowPointToDesign(Vec2(static_cast<float>(button.x), static_cast<float>(button.y)));
-    if (down)
-        dispatcher()->dispatchTouchBegan(0, m_mouseLocation);
-    else
-        dispatcher()->dispatchTouchEnded(0, m_mouseLocation);
+    m_touches.mouseButton(
+        down, windowPointToDesign(Vec2(static_cast<float>(button.x), static_cast<float>(button.y))));
 }
 
 void WindowInput::handleMouseMotion(const SDL_MouseMotionEvent& motion) {
-    if (motion.which == SDL_TOUCH_MOUSEID || !m_mouseDown)
+    if (motion.which == SDL_TOUCH_MOUSEID || !m_touches.isMouseDown())
         return;
-    m_mouseLocation = windowPointToDesign(Vec2(static_cast<float>(motion.x), static_cast<float>(motion.y)));
-    dispatcher()->dispatchTouchMoved(0, m_mouseLocation);
-}
-
-int WindowInput::freeFingerId() const {
-    for (int id = 1;; ++id) {
-        bool taken = false;
-        for (const auto& entry : m_fingers)
-            taken = taken || entry.second.id == id;
-        if (!taken)
-            return id;
-    }
+    m_touches.mouseMove(
+        windowPointToDesign(Vec2(static_cast<float>(motion.x), static_cast<float>(motion.y))));
 }
 
 void WindowInput::handleFinger(const SDL_TouchFingerEvent& finger) {
@@ -182,24 +168,12 @@ void WindowInput::handleFinger(const SDL_TouchFingerEvent& finger) {
     int pixelsW = 0, pixelsH = 0;
     SDL_GL_GetDrawableSize(m_window, &pixelsW, &pixelsH);
     Vec2 location = pixelPointToDesign(finger.x * pixelsW, finger.y * pixelsH);
-    bool known = m_fingers.count(finger.fingerId) != 0;
-    if (finger.type == SDL_FINGERDOWN && !known) {
-        int id = freeFingerId();
-        m_fingers[finger.fingerId] = {id, location};
-        dispatcher()->dispatchTouchBegan(id, location);
-        return;
-    }
-    if (!known)
-        return;
-    Finger& down = m_fingers[finger.fingerId];
-    down.location = location;
-    if (finger.type == SDL_FINGERMOTION) {
-        dispatcher()->dispatchTouchMoved(down.id, location);
-    } else if (finger.type == SDL_FINGERUP) {
-        int id = down.id;
-        m_fingers.erase(finger.fingerId);
-        dispatcher()->dispatchTouchEnded(id, location);
-    }
+    if (finger.type == SDL_FINGERDOWN)
+        m_touches.fingerDown(finger.fingerId, location);
+    else if (finger.type == SDL_FINGERMOTION)
+        m_touches.fingerMove(finger.fingerId, location);
+    else if (finger.type == SDL_FINGERUP)
+        m_touches.fingerUp(finger.fingerId, location);
 }
 
 void WindowInput::handleWindowKey(const SDL_KeyboardEvent& key, bool down) {
@@ -278,19 +252,11 @@ void WindowInput::stepVirtualDrag() {
 }
 
 void WindowInput::releaseAll() {
-    EventDispatcher* events = dispatcher();
-    if (m_mouseDown) {
-        m_mouseDown = false;
-        events->dispatchTouchCancelled(0, m_mouseLocation);
-    }
-    std::map<SDL_FingerID, Finger> fingers;
-    fingers.swap(m_fingers);
-    for (const auto& entry : fingers)
-        events->dispatchTouchCancelled(entry.second.id, entry.second.location);
+    m_touches.cancelAll();
     m_keyDirections = m_padDirections = 0;
     m_stick = Vec2::ZERO;
     updateDragDirection();
-    m_drag.cancel(*events);
+    m_drag.cancel(*dispatcher());
 }
 
 } // namespace kite

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kite/VirtualDrag.h"
+#include "platform/TouchPoints.h"
 
 #include <SDL.h>
 
@@ -47,17 +48,9 @@ private:
     void removeController(SDL_JoystickID id);
     void updateDragDirection();
     Vec2 pixelPointToDesign(float x, float y) const;
-    // The lowest id no finger down holds, from 1 (0 is the mouse).
-    int freeFingerId() const;
 
     SDL_Window* m_window;
-    bool m_mouseDown = false;
-    Vec2 m_mouseLocation; // Design units.
-    struct Finger {
-        int id;
-        Vec2 location;
-    };
-    std::map<SDL_FingerID, Finger> m_fingers;
+    TouchPoints m_touches;
     // Held directions, one bit each, per source.
     unsigned m_keyDirections = 0;
     unsigned m_padDirections = 0;

@@ -3,12 +3,13 @@
 // the next open.
 #include "storage/SqliteStore.h"
 
+#include "storage/AsideName.h"
+
 #include <sqlite3.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <strings.h>
 #include <sys/stat.h>
 #include <vector>
@@ -61,15 +62,6 @@ bool nameIsFree(const std::string& path) {
         if (pathExists(path + suffix))
             return false;
     return true;
-}
-
-std::string localTimeStamp() {
-    std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    char stamp[32];
-    std::strftime(stamp, sizeof(stamp), "%Y%m%d-%H%M%S", &local);
-    return stamp;
 }
 
 // The integrity report can run to many lines under a "*** in database main ***"
@@ -265,10 +257,7 @@ std::string SqliteStore::commit(const Changes& changes) {
 
 FileResult<std::string> SqliteStore::moveAside(const std::string& path) {
     FileResult<std::string> result;
-    std::string base = path + ".damaged-" + localTimeStamp();
-    result.value = base;
-    for (int n = 2; !nameIsFree(result.value); ++n)
-        result.value = base + "-" + std::to_string(n);
+    result.value = asideName(path, nameIsFree);
     if (std::rename(path.c_str(), result.value.c_str()) != 0) {
         result.error = "cannot rename '" + path + "': " + std::strerror(errno);
         return result;

@@ -29,6 +29,8 @@ public:
     using Changes = std::map<std::string, std::optional<std::string>>; // nullopt: delete the key.
     // Long enough to wait out another process's commit, short enough not to hang a launch.
     static constexpr int kLaunchBusyTimeoutMs = 2000;
+    // The store's name in the writable path.
+    static constexpr const char* kFileName = "UserDefault.sqlite";
 
     SqliteStore() = default;
     ~SqliteStore() { close(); }

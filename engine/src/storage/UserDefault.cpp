@@ -1,11 +1,11 @@
 // The key-value store: values in memory, changes pending until `flush` commits them
-// through SqliteStore in one transaction.
+// through the platform's store (SQLite, or the browser's local storage) in one transaction.
 #include "kite/UserDefault.h"
 
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "storage/NumberText.h"
-#include "storage/SqliteStore.h"
+#include "storage/UserDefaultStore.h"
 
 namespace kite {
 
@@ -30,19 +30,20 @@ std::optional<std::string> parseString(std::string_view text) {
 constexpr int kRetryBusyTimeoutMs = 100;
 
 // Opens the store for writing, moving a damaged one aside; the stored rows go to `rows`.
-SqliteStore::OpenResult openStore(SqliteStore& store, const std::string& path,
-                                  std::map<std::string, std::string>& rows,
-                                  int busyTimeoutMs = kRetryBusyTimeoutMs) {
-    SqliteStore::OpenResult result = store.open(path, rows, SqliteStore::Mode::READ_WRITE, busyTimeoutMs);
-    if (result.status != SqliteStore::Status::DAMAGED)
+UserDefaultStore::OpenResult openStore(UserDefaultStore& store, const std::string& path,
+                                       std::map<std::string, std::string>& rows,
+                                       int busyTimeoutMs = kRetryBusyTimeoutMs) {
+    UserDefaultStore::OpenResult result =
+        store.open(path, rows, UserDefaultStore::Mode::READ_WRITE, busyTimeoutMs);
+    if (result.status != UserDefaultStore::Status::DAMAGED)
         return result;
-    FileResult<std::string> moved = SqliteStore::moveAside(path);
+    FileResult<std::string> moved = UserDefaultStore::moveAside(path);
     if (!moved.ok())
-        return {SqliteStore::Status::UNAVAILABLE,
+        return {UserDefaultStore::Status::UNAVAILABLE,
                 "damaged (" + result.reason + ") and could not be moved aside (" + moved.error + ")"};
     log("UserDefault: store '%s' is damaged (%s); moved it to '%s' and started a fresh store", path.c_str(),
         result.reason.c_str(), moved.value.c_str());
-    return store.open(path, rows, SqliteStore::Mode::READ_WRITE, busyTimeoutMs);
+    return store.open(path, rows, UserDefaultStore::Mode::READ_WRITE, busyTimeoutMs);
 }
 
 } // namespace
@@ -61,18 +62,19 @@ void UserDefault::destroyInstance() {
 }
 
 std::string UserDefault::getStorePath() {
-    return FileUtils::getInstance()->getWritablePath() + "UserDefault.sqlite";
+    return FileUtils::getInstance()->getWritablePath() + UserDefaultStore::kFileName;
 }
 
-UserDefault::UserDefault() : m_store(std::make_unique<SqliteStore>()) {}
+UserDefault::UserDefault() : m_store(std::make_unique<UserDefaultStore>()) {}
 
 UserDefault::~UserDefault() = default;
 
 void UserDefault::open() {
     m_path = getStorePath();
     std::map<std::string, std::string> rows;
-    SqliteStore::OpenResult result = openStore(*m_store, m_path, rows, SqliteStore::kLaunchBusyTimeoutMs);
-    if (result.status == SqliteStore::Status::OK) {
+    UserDefaultStore::OpenResult result =
+        openStore(*m_store, m_path, rows, UserDefaultStore::kLaunchBusyTimeoutMs);
+    if (result.status == UserDefaultStore::Status::OK) {
         m_values = std::move(rows);
         m_loaded = true;
         return;
@@ -80,9 +82,9 @@ void UserDefault::open() {
     m_lastOpenError = result.reason;
     // A store that only refuses writes (read-only, full disk) can still give the session
     // its saved values; a locked one would only make the launch wait a second time.
-    SqliteStore reader;
+    UserDefaultStore reader;
     if (!result.busy &&
-        reader.open(m_path, rows, SqliteStore::Mode::READ_ONLY).status == SqliteStore::Status::OK) {
+        reader.open(m_path, rows, UserDefaultStore::Mode::READ_ONLY).status == UserDefaultStore::Status::OK) {
         m_values = std::move(rows);
         m_loaded = true;
         log("UserDefault: cannot open store '%s' for writing (%s); read its values, changes stay pending "
@@ -106,8 +108,8 @@ bool UserDefault::retryLoad() {
     if (m_loaded)
         return true;
     std::map<std::string, std::string> rows;
-    SqliteStore::OpenResult result = openStore(*m_store, m_path, rows);
-    if (result.status != SqliteStore::Status::OK) {
+    UserDefaultStore::OpenResult result = openStore(*m_store, m_path, rows);
+    if (result.status != UserDefaultStore::Status::OK) {
         reportOpenFailure(result.reason);
         return false;
     }
@@ -207,12 +209,13 @@ bool UserDefault::flush() {
     if (!m_store->isOpen()) {
         bool wasLoaded = m_loaded;
         std::map<std::string, std::string> rows;
-        SqliteStore::OpenResult result;
+        UserDefaultStore::OpenResult result;
         if (!wasLoaded)
-            result.status = retryLoad() ? SqliteStore::Status::OK : SqliteStore::Status::UNAVAILABLE;
-        else if ((result = openStore(*m_store, m_path, rows)).status != SqliteStore::Status::OK)
+            result.status =
+                retryLoad() ? UserDefaultStore::Status::OK : UserDefaultStore::Status::UNAVAILABLE;
+        else if ((result = openStore(*m_store, m_path, rows)).status != UserDefaultStore::Status::OK)
             reportOpenFailure(result.reason);
-        if (result.status != SqliteStore::Status::OK) {
+        if (result.status != UserDefaultStore::Status::OK) {
             log("UserDefault: cannot save the pending changes (%zu) to '%s' (the store is not open); they "
                 "stay "
                 "pending",
