@@ -73,18 +73,32 @@ bool GameApp::applicationDidFinishLaunching() {
     loadGoldAniamtion();
     kite::log("%s", kite::FileUtils::getInstance()->getWritablePath().c_str());
 
-    std::string error;
-    kite::Scene* scene = createStartScene(getStartSceneName(), error);
-    if (!scene) {
-        kite::log("GameApp: %s", error.c_str());
+    kite::Scene* scene = createFirstScene();
+    if (!scene)
         return false;
-    }
     director->runWithScene(scene);
     if (isAutoplay()) {
         m_pilot = Pilot::create();
         m_pilot->engage();
     }
     return true;
+}
+
+kite::Scene* GameApp::createFirstScene() const {
+    const std::string& name = getStartSceneName();
+    if (hasHostScene(name)) {
+        kite::Scene* scene = createHostScene(name);
+        if (!scene)
+            kite::log("GameApp: the host's scene '%s' could not be created", name.c_str());
+        return scene;
+    }
+    std::string error;
+    kite::Scene* scene = createStartScene(name, error);
+    if (!scene) {
+        const std::string hostScenes = describeHostScenes();
+        kite::log("GameApp: %s%s%s", error.c_str(), hostScenes.empty() ? "" : ", ", hostScenes.c_str());
+    }
+    return scene;
 }
 
 void GameApp::applicationDidEnterBackground() {

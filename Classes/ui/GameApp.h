@@ -15,5 +15,8 @@ public:
     void describeRun(kite::RunReport& report) const override;
 
 private:
+    // The scene `--scene` names: the host's own, else the game's; nullptr (logged) when none is.
+    kite::Scene* createFirstScene() const;
+
     kite::RefPtr<Pilot> m_pilot; // Only with autoplay.
 };

@@ -1,6 +1,7 @@
 // Engine set-up shared by the headless and windowed hosts.
 #include "HostSession.h"
 
+#include "HostScenes.h"
 #include "OutputFolders.h"
 
 #include "kite/Application.h"
@@ -95,6 +96,7 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
         describe(*m_endReport, m_framesRun + 1); // This frame, which the end finishes, counts.
     });
     m_app.setStartSceneName(m_options.sceneName);
+    addHostScenes(m_app);
     m_app.setAutoplay(m_options.autoplay);
     if (!m_app.applicationDidFinishLaunching()) {
         error = "the game failed to launch (see the log above)";

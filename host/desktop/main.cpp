@@ -2,6 +2,7 @@
 // headless when asked to or when no window can be opened.
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "HostScenes.h"
 #include "WindowHost.h"
 
 #include "kite/AudioEngine.h"
@@ -36,13 +37,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skyraid: %s\n%s", error.c_str(), hostUsage().c_str());
         return 2;
     }
-    if (options.help) {
-        std::printf("%s\nscenes: %s\n", hostUsage().c_str(), describeStartScenes().c_str());
-        return 0;
-    }
     int status;
     {
         GameApp app;
+        if (options.help) {
+            addHostScenes(app);
+            std::printf("%s\nscenes: %s, %s\n", hostUsage().c_str(), describeStartScenes().c_str(),
+                        app.describeHostScenes().c_str());
+            return 0;
+        }
         status = runGame(options, app);
     }
     kite::AudioEngine::destroyInstance();
