@@ -37,3 +37,13 @@ function(kite_fence_outside target)
     target_include_directories(${target} BEFORE PRIVATE ${KITE_FENCE_STUBS}/${family})
   endforeach()
 endfunction()
+
+# Writes what cmake/FenceScan.cmake needs to check `target` without compiling: its sources,
+# the folders of its headers and the include folders its compiles get.
+function(kite_fence_manifest target)
+  file(GENERATE OUTPUT ${PROJECT_BINARY_DIR}/include-fence/targets/${target}.cmake
+       CONTENT "set(source_dir \"$<TARGET_PROPERTY:${target},SOURCE_DIR>\")
+set(sources \"$<TARGET_PROPERTY:${target},SOURCES>\")
+set(header_folders \"${ARGN}\")
+set(include_folders \"$<TARGET_PROPERTY:${target},INCLUDE_DIRECTORIES>\")\n")
+endfunction()
