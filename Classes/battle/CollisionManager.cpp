@@ -40,7 +40,7 @@ bool CollisionManager::init() {
     m_effectHolder = kite::Sprite::create();
     addChild(m_effectHolder);
     setBulletQueries(nullptr);
-    scheduleUpdate();
+    scheduleUpdateWithPriority(kUpdatePriority);
     if (DataManager::getInstance()->getSceneID() == kSceneBattle)
         schedule(&CollisionManager::updateTarget, kTargetInterval);
     m_collisionRunning = true;
@@ -109,6 +109,31 @@ void CollisionManager::addEnemyBullet(Bullet* bullet) {
 
 void CollisionManager::removeEnemyBullet(Bullet* bullet) {
     m_enemyBullets.condemn(bullet);
+}
+
+CollisionRegistry<Bullet>* CollisionManager::bulletListOf(EntityType type) {
+    switch (type) {
+    case kEntityHero:
+        return &m_heroBullets;
+    case kEntityWing:
+        return &m_wingBullets;
+    case kEntityEnemy:
+        return &m_enemyBullets;
+    default:
+        return nullptr;
+    }
+}
+
+void CollisionManager::addBullet(Bullet* bullet) {
+    if (bullet->getEntityType() == kEntityEnemy)
+        addEnemyBullet(bullet); // Counted as fired, too.
+    else if (CollisionRegistry<Bullet>* list = bulletListOf(bullet->getEntityType()))
+        list->add(bullet);
+}
+
+void CollisionManager::removeBullet(Bullet* bullet) {
+    if (CollisionRegistry<Bullet>* list = bulletListOf(bullet->getEntityType()))
+        list->condemn(bullet);
 }
 
 void CollisionManager::addBossPlane(kite::Node* boss) {

@@ -64,6 +64,13 @@ public:
     static constexpr float kBlackHoleScale = 0.2f;
     // `updateTarget` marks the plane nearest the hero in x when it is nearer than this.
     static constexpr float kTargetReach = 1000;
+    // The referee's per-frame update shares the game's priority, so among the game's updates it
+    // runs in registration order: after the HUD, the hero's first guns and the enemy manager
+    // (registered before it at set-up), before guns made later, and last again once a bomb or
+    // the black hole has paused and resumed it. A gun running before it in a frame has its new
+    // bullets tested in that frame, one running after it in the next; a fixed priority of its
+    // own changes which, and so what every seeded battle records.
+    static constexpr int kUpdatePriority = 0;
     // The first-action quests of a death and of a rebirth.
     static constexpr int kDeathAction = 22;
     static constexpr int kRebirthAction = 23;
@@ -97,6 +104,10 @@ public:
     void removeWingBullet(Bullet* bullet);
     void addEnemyBullet(Bullet* bullet);
     void removeEnemyBullet(Bullet* bullet);
+    // A bullet joins and leaves the list of whoever fired it, by its entity type (hero,
+    // wingman, enemy); a bullet of another type takes part in no test.
+    void addBullet(Bullet* bullet);
+    void removeBullet(Bullet* bullet);
     // A boss (a `BossPlane`; other nodes are logged and take part in no test); also counts one
     // enemy in `DataManager`.
     void addBossPlane(kite::Node* boss);
@@ -220,6 +231,8 @@ private:
     // Removes every condemned bullet of `bullets` from the scene and the list now.
     static void removeCondemnedNow(CollisionRegistry<Bullet>& bullets);
     void condemnAllEnemyBullets();
+    // The list the bullets of `type` join; nullptr for a type that fires none.
+    CollisionRegistry<Bullet>* bulletListOf(EntityType type);
 
     // Hit tests (CollisionManagerHits.cpp).
     // The hero when it takes part in the tests (it exists); nullptr otherwise.

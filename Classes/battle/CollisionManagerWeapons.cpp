@@ -77,7 +77,7 @@ void CollisionManager::pauseUpdate() {
 void CollisionManager::resumeUpdate() {
     // A referee that has ended its battle stays ended.
     if (m_collisionRunning)
-        scheduleUpdate();
+        scheduleUpdateWithPriority(kUpdatePriority);
 }
 
 // ---- Shield ----------------------------------------------------------------------------------

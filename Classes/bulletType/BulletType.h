@@ -36,15 +36,12 @@ public:
     // log line naming the table) when the formation or its bullet row is missing.
     bool createBullet(kite::Node* shooterNode, int formationId, int intervalMs, int delayMs, EntityType type,
                       bool flag);
-    // A new bullet in this formation's container; registered with the collision pass by entity
-    // type when `registered` is true.
+    // A new bullet in this formation's container; handed to the referee, which files it by its
+    // entity type, when `registered` is true.
     Bullet* createSingleBullet(bool registered = true);
     // Launches one bullet from `start` with `heading` (radians, counter-clockwise from +x) and
     // `rotation` (clockwise degrees), at `maxVelocity` design units per second before the speed scale.
     Bullet* launchBullet(const kite::Vec2& start, float heading, float rotation, int maxVelocity);
-    // End of a flight: out of its container with clean-up, then unregistered. Depends only on the
-    // bullet, so it stays safe after the formation that fired it is gone.
-    static void removeBullet(kite::Node* bullet);
     // Where the ray from `start` along `heading` (radians) leaves the visible area.
     static kite::Vec2 calculateDstPos(const kite::Vec2& start, float heading);
     // Parameter t of the point b + t v on the line a + s u; -1 when the lines are (nearly) parallel.
