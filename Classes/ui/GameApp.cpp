@@ -58,8 +58,7 @@ bool GameApp::applicationDidFinishLaunching() {
                                       kite::ResolutionPolicy::FIXED_WIDTH);
     for (const char* folder : kSearchFolders)
         kite::FileUtils::getInstance()->addSearchPath(folder);
-    g_visibleSize = director->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
+    setGlobalSizes(director->getVisibleSize());
     director->setAnimationInterval(1.0 / 60.0);
     // Missing crystal art is logged; battles still run without it.
     loadGoldAtlases();

@@ -338,8 +338,7 @@ TEST(PilotBattleTest, AutoplayLetsThePilotFlyTheBattleTheHostStartsAt) {
         DataManager::purge();
         kite::setLogToStderr(true);
     }
-    g_visibleSize = kite::Size(480, 800);
-    g_velocitySacle = 800.0f / 1920.0f;
+    resetGlobalSizes();
 }
 
 TEST(PilotBattleTest, APilotedCampaignBattleHoldsTheHeroAndReplaysExactly) {

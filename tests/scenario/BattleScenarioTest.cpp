@@ -1,5 +1,6 @@
 // Whole campaign battles: a battle started as the host starts it runs 1800 frames, launches
 // formations whose planes fire, and the same seed replays the same battle.
+#include "GameSingletons.h"
 #include "battle/BattleLaunch.h"
 #include "battle/BattleLauncher.h"
 #include "battle/BulletManager.h"
@@ -47,10 +48,7 @@ BattleRun runBattle(const std::string& name, long long seed, int frames) {
     kite::RunReport report;
     describeBattle(report);
     run.report = report.toJson();
-    kite::setLogToStderr(true);
-    DataManager::purge();
-    g_visibleSize = kite::Size(480, 800);
-    g_velocitySacle = 800.0f / 1920.0f;
+    restoreGameState();
     return run;
 }
 
