@@ -8,6 +8,7 @@
 #include "data/ConfigLoadReport.h"
 #include "data/ConfigTables.h"
 #include "data/GameEnums.h"
+#include "data/PlayerProfile.h"
 #include "data/SafeInt.h"
 
 #include "kite/Vec2.h"
@@ -36,7 +37,7 @@ public:
     // The table files in loading order (parameters and rank names load on their own).
     static const std::vector<ConfigTableFile>& getConfigTableFiles();
 
-    static constexpr int kQuestCount = 45;
+    static constexpr int kQuestCount = PlayerProfile::kQuestCount;
     static constexpr int kSignDays = 8;
     // The quest that counts completed quests.
     static constexpr int kQuestOfQuests = 45;
@@ -97,37 +98,37 @@ public:
     void loadUserFile();
     // Writes every profile key and flushes once; false when the store could not flush.
     bool writeUserFile();
-    void setUserName(const std::string& name) { m_userName = name; }
-    const std::string& getUserName() const { return m_userName; }
+    void setUserName(const std::string& name) { m_profile.userName = name; }
+    const std::string& getUserName() const { return m_profile.userName; }
     // Profile key -> value as saved, in the order of the save file.
     std::vector<std::pair<std::string, std::string>> getProfileSummary() const;
 
     // ---- Stock and score ----------------------------------------------------------------
     void addGold(int amount);
-    int getGold() const { return m_gold; }
+    int getGold() const { return m_profile.gold; }
     void addBomb(int amount);
     void subBomb(int n);
-    int getBomb() const { return m_bomb; }
-    void addShield(int n) { m_shield = SafeInt::add(m_shield, n); }
+    int getBomb() const { return m_profile.bomb; }
+    void addShield(int n) { m_profile.shield = SafeInt::add(m_profile.shield, n); }
     void subShield(int n);
-    int getShield() const { return m_shield; }
+    int getShield() const { return m_profile.shield; }
     void resetShieldHP();
     // True when the shield is spent (its hit points dropped below 1).
     bool subShieldHP(int damage);
     int getShieldHP() const { return m_shieldHP; }
-    void setLife(int life) { m_life = life; }
-    int getLife() const { return m_life; }
+    void setLife(int life) { m_profile.life = life; }
+    int getLife() const { return m_profile.life; }
     void addLife(int n);
     // True (and nothing changes) when there are fewer than `n` lives.
     bool subLife(int n);
     // Kind 1, 2, 3: a small, middle or large enemy; 5: a gold crystal; others score nothing.
     void addScoreType(int kind);
-    int getScore() const { return m_score; }
+    int getScore() const { return m_profile.score; }
     int getScorePerT() const { return m_scorePerT; }
     int getGoldPerT() const { return m_goldPerT; }
     void addKillNum(int n);
     int getKillNum() const { return m_killNum; }
-    int getKillNumTotal() const { return m_killNumTotal; }
+    int getKillNumTotal() const { return m_profile.killNumTotal; }
     void addEnemyNum(int n) { m_enemyNum = SafeInt::add(m_enemyNum, n); }
     void resetEnemyNum() { m_enemyNum = 0; }
     int getEnemyNum() const { return m_enemyNum; }
@@ -160,11 +161,11 @@ public:
     // An enemy bullet's `power` times the level's power ratio, exact and rounded down.
     int getEnemyBulletPower(int power) const;
     void addClearCount(int n);
-    int getClearCount() const { return m_clearCount; }
-    bool isInfiniteEnable() const { return m_clearCount >= m_para.infinite_mode; }
-    bool isBossEnable() const { return m_clearCount >= m_para.boss_mode; }
+    int getClearCount() const { return m_profile.clearCount; }
+    bool isInfiniteEnable() const { return m_profile.clearCount >= m_para.infinite_mode; }
+    bool isBossEnable() const { return m_profile.clearCount >= m_para.boss_mode; }
     void setHeroIndex(int index);
-    int getHeroIndex() const { return m_heroIndex; }
+    int getHeroIndex() const { return m_profile.heroIndex; }
     void setSceneID(SceneID id) { m_sceneID = id; }
     SceneID getSceneID() const { return m_sceneID; }
     void setPlayMode(ModeID mode) { m_playMode = mode; }
@@ -188,9 +189,9 @@ public:
     void changeHurtState() { m_hurtState = true; }
     void resetHurtState() { m_hurtState = false; }
     bool getHurtState() const { return m_hurtState; }
-    void addWinCount() { m_winCount = SafeInt::add(m_winCount, 1); }
-    void resetWinCount() { m_winCount = 0; }
-    int getWinCount() const { return m_winCount; }
+    void addWinCount() { m_profile.winCount = SafeInt::add(m_profile.winCount, 1); }
+    void resetWinCount() { m_profile.winCount = 0; }
+    int getWinCount() const { return m_profile.winCount; }
     void addBombUse(int n);
     int getBombUse() const { return m_bombUse; }
     void addRebornUse(int n);
@@ -201,10 +202,10 @@ public:
 
     // ---- Sound and small flags ------------------------------------------------------------
     // The player's music and effects volumes, in percent (saved in the profile).
-    int getMusicVolume() const { return m_musicVolume; }
-    int getEffectsVolume() const { return m_effectsVolume; }
-    void setMusicVolume(int percent) { m_musicVolume = std::clamp(percent, 0, kFullVolume); }
-    void setEffectsVolume(int percent) { m_effectsVolume = std::clamp(percent, 0, kFullVolume); }
+    int getMusicVolume() const { return m_profile.musicVolume; }
+    int getEffectsVolume() const { return m_profile.effectsVolume; }
+    void setMusicVolume(int percent) { m_profile.musicVolume = std::clamp(percent, 0, kFullVolume); }
+    void setEffectsVolume(int percent) { m_profile.effectsVolume = std::clamp(percent, 0, kFullVolume); }
     void changeMuteState() { m_gameMute = !m_gameMute; }
     void setSystemMuteState(bool mute) { m_systemMute = mute; }
     bool getGameMuteState() const { return m_gameMute; }
@@ -214,9 +215,9 @@ public:
     int getLaserUpValue() const { return m_laserUpValue; }
     void setLoadingState(bool played) { m_loadingState = played; }
     bool getLoadingState() const { return m_loadingState; }
-    void setGuideIndex(int step) { m_guideIndex = step; }
-    int getGuideIndex() const { return m_guideIndex; }
-    void addGuideIndex() { ++m_guideIndex; }
+    void setGuideIndex(int step) { m_profile.guideIndex = step; }
+    int getGuideIndex() const { return m_profile.guideIndex; }
+    void addGuideIndex() { ++m_profile.guideIndex; }
     void setGuideBombState(bool state) { m_guideBombState = state; }
     bool getGuideBombState() const { return m_guideBombState; }
     void setGuideShieldState(bool state) { m_guideShieldState = state; }
@@ -237,7 +238,7 @@ public:
     int getQuestState(int quest) const;
     // Pays the reward of a done quest and marks it claimed; nothing in any other state.
     void getQuestReward(int quest);
-    int getQuestClearCount() const { return m_questClearCount; }
+    int getQuestClearCount() const { return m_profile.questClearCount; }
     int getQuestUnRewardCount() const;
     // The checks of a won campaign level, by quest type; also records the hero quests.
     void checkQuest();
@@ -290,7 +291,7 @@ private:
     // Profile helpers (DataManagerProfile.cpp).
     struct IntKey {
         const char* key;
-        int DataManager::*member;
+        int PlayerProfile::*member;
         int defaultValue;
         int minValue;
         int maxValue;
@@ -326,27 +327,8 @@ private:
     ConfigRecordReader* m_recordReader = nullptr; // Set while one file is read.
     int m_recordNumber = 0;
 
-    // Profile.
-    int m_score = 0;
-    int m_gold = 0;
-    int m_bomb = 0;
-    int m_life = 0;
-    int m_shield = 0;
-    int m_heroIndex = 1;
-    int m_clearCount = 0;
-    int m_killNumTotal = 0;
-    int m_winCount = 0;
-    int m_questClearCount = 0;
-    int m_signMonth = 0;
-    int m_signDay = 0;
-    int m_signCount = 0;
-    int m_signDayNumber = 0; // `SignCalendar::dayNumber` of the last sign-in; 0 before any.
-    int m_logMonth = 0;
-    int m_logDay = 0;
-    int m_highScore = 0;
-    int m_guideIndex = 1;
-    std::string m_userName;
-    std::vector<int> m_questStates = std::vector<int>(kQuestCount, 0);
+    // Profile: what the player keeps between sessions.
+    PlayerProfile m_profile;
     int m_signState = 0;
 
     // Battle.
@@ -381,8 +363,6 @@ private:
     // Whether the profile in memory was read from the store, not made of defaults: one
     // read late must be merged with what this session did meanwhile.
     bool m_profileFromStore = false;
-    int m_musicVolume = kFullVolume;
-    int m_effectsVolume = kFullVolume;
     std::function<void(int)> m_questToastHandler;
     std::function<void(const std::string&)> m_customEventSender;
     std::function<void()> m_popSceneHandler;

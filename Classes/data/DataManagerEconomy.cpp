@@ -27,7 +27,7 @@ constexpr int kQuestRevivesInBattle = 31;
 // ---- Stock and score --------------------------------------------------------------------
 
 void DataManager::addGold(int amount) {
-    m_gold = SafeInt::add(m_gold, amount);
+    m_profile.gold = SafeInt::add(m_profile.gold, amount);
     if (amount < kBattleGoldLimit)
         m_goldPerT = SafeInt::add(m_goldPerT, amount);
     checkGoldQuests();
@@ -35,17 +35,17 @@ void DataManager::addGold(int amount) {
 
 void DataManager::addBomb(int amount) {
     if (amount == kTutorialGiftBomb) {
-        m_bomb = SafeInt::add(m_bomb, 1);
+        m_profile.bomb = SafeInt::add(m_profile.bomb, 1);
         return;
     }
-    m_bomb = SafeInt::add(m_bomb, amount);
+    m_profile.bomb = SafeInt::add(m_profile.bomb, amount);
     if (const QuestAttribute* q = quest(kQuestBombStock))
-        completeIf(kQuestBombStock, m_bomb >= q->index1);
+        completeIf(kQuestBombStock, m_profile.bomb >= q->index1);
     checkFirstAction(kQuestFirstBombGain);
 }
 
 void DataManager::subBomb(int n) {
-    m_bomb = SafeInt::add(m_bomb, -static_cast<int64_t>(n));
+    m_profile.bomb = SafeInt::add(m_profile.bomb, -static_cast<int64_t>(n));
     addBombUse(n);
     checkFirstAction(kQuestFirstBombUse);
 }
@@ -63,7 +63,7 @@ void DataManager::addRebornUse(int n) {
 }
 
 void DataManager::subShield(int n) {
-    m_shield = SafeInt::add(m_shield, -static_cast<int64_t>(n));
+    m_profile.shield = SafeInt::add(m_profile.shield, -static_cast<int64_t>(n));
     resetShieldHP();
 }
 
@@ -78,16 +78,16 @@ bool DataManager::subShieldHP(int damage) {
 }
 
 void DataManager::addLife(int n) {
-    m_life = SafeInt::add(m_life, n);
+    m_profile.life = SafeInt::add(m_profile.life, n);
     if (const QuestAttribute* q = quest(kQuestLifeStock))
-        completeIf(kQuestLifeStock, m_life >= q->index1);
+        completeIf(kQuestLifeStock, m_profile.life >= q->index1);
     checkFirstAction(kQuestFirstLifeGain);
 }
 
 bool DataManager::subLife(int n) {
-    if (m_life < n)
+    if (m_profile.life < n)
         return true;
-    m_life -= n;
+    m_profile.life -= n;
     return false;
 }
 
@@ -111,14 +111,14 @@ void DataManager::addScoreType(int kind) {
     default:
         break;
     }
-    m_score = SafeInt::add(m_score, points);
+    m_profile.score = SafeInt::add(m_profile.score, points);
     m_scorePerT = SafeInt::add(m_scorePerT, points);
     checkScoreQuests();
 }
 
 void DataManager::addKillNum(int n) {
     m_killNum = SafeInt::add(m_killNum, n);
-    m_killNumTotal = SafeInt::add(m_killNumTotal, n);
+    m_profile.killNumTotal = SafeInt::add(m_profile.killNumTotal, n);
     checkKillQuests();
 }
 
@@ -140,9 +140,9 @@ int DataManager::getKillGold(PlaneSize size) const {
 // ---- Upgrades ---------------------------------------------------------------------------
 
 HeroAttributes* DataManager::selectedHero() {
-    if (m_heroIndex < 1 || m_heroIndex > static_cast<int>(g_heroAttributes.size()))
+    if (m_profile.heroIndex < 1 || m_profile.heroIndex > static_cast<int>(g_heroAttributes.size()))
         return nullptr;
-    return &g_heroAttributes[static_cast<size_t>(m_heroIndex - 1)];
+    return &g_heroAttributes[static_cast<size_t>(m_profile.heroIndex - 1)];
 }
 
 const HeroAttributes* DataManager::selectedHero() const {
@@ -196,11 +196,11 @@ bool DataManager::strongLevel(StrongID id, int level) {
     HeroAttributes* hero = selectedHero();
     // Only the next level is for sale: a stale or repeated tap must not skip or rebuy one.
     if (!hero || !strongTable(id) || level != getStrongLevel(id) + 1 || level > kStrongMaxLevel ||
-        m_gold < getStrongGold(level))
+        m_profile.gold < getStrongGold(level))
         return false;
     if (hero->strongLevels.size() < static_cast<size_t>(kStrongKindCount))
         hero->strongLevels.resize(static_cast<size_t>(kStrongKindCount), 0);
-    m_gold -= getStrongGold(level);
+    m_profile.gold -= getStrongGold(level);
     hero->strongLevels[static_cast<size_t>(id)] = level;
     checkFirstAction(kQuestFirstUpgrade);
     checkStrongUp(id);
@@ -233,7 +233,7 @@ void DataManager::setTollgateLateset() {
     int count = static_cast<int>(g_tollgate.size());
     if (count == 0)
         return;
-    setTollgate(m_clearCount < count ? m_clearCount + 1 : 1);
+    setTollgate(m_profile.clearCount < count ? m_profile.clearCount + 1 : 1);
 }
 
 void DataManager::nextTollgate() {
@@ -242,16 +242,16 @@ void DataManager::nextTollgate() {
 }
 
 void DataManager::addClearCount(int n) {
-    if (static_cast<int64_t>(m_clearCount) + n <= static_cast<int64_t>(g_tollgate.size()))
-        m_clearCount = SafeInt::add(m_clearCount, n);
+    if (static_cast<int64_t>(m_profile.clearCount) + n <= static_cast<int64_t>(g_tollgate.size()))
+        m_profile.clearCount = SafeInt::add(m_profile.clearCount, n);
 }
 
 void DataManager::setHeroIndex(int index) {
     if (index < 1 || index > static_cast<int>(g_heroAttributes.size())) {
-        kite::log("DataManager: hero %d does not exist; hero %d stays selected", index, m_heroIndex);
+        kite::log("DataManager: hero %d does not exist; hero %d stays selected", index, m_profile.heroIndex);
         return;
     }
-    m_heroIndex = index;
+    m_profile.heroIndex = index;
 }
 
 int DataManager::getHpRatioPerWave() const {
@@ -271,9 +271,9 @@ int DataManager::getEnemyBulletPower(int power) const {
 }
 
 int DataManager::getHighScore() {
-    if (m_distInInfi > m_highScore)
-        m_highScore = m_distInInfi;
-    return m_highScore;
+    if (m_distInInfi > m_profile.highScore)
+        m_profile.highScore = m_distInInfi;
+    return m_profile.highScore;
 }
 
 void DataManager::resetTollgateData() {
