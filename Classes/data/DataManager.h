@@ -1,7 +1,9 @@
 // The game's data: the config tables, the player profile and its save, the state of the
 // run, scoring and the economy, quests, the daily sign-in and generated player names.
 // Depends on the engine's files, key-value store, clock and random stream; the rest of the
-// game reads and changes game numbers only through this singleton.
+// game reads and changes game numbers only through this singleton. Its state lives in two
+// plain parts, `PlayerProfile` (saved) and `SessionState` (this run); its rules by concern in
+// DataManagerConfig, -Profile, -Economy, -Quest, -Sign and -RankName.cpp.
 #pragma once
 
 #include "data/ConfigField.h"
@@ -10,6 +12,7 @@
 #include "data/GameEnums.h"
 #include "data/PlayerProfile.h"
 #include "data/SafeInt.h"
+#include "data/SessionState.h"
 
 #include "kite/Vec2.h"
 
@@ -115,7 +118,7 @@ public:
     void resetShieldHP();
     // True when the shield is spent (its hit points dropped below 1).
     bool subShieldHP(int damage);
-    int getShieldHP() const { return m_shieldHP; }
+    int getShieldHP() const { return m_session.shieldHP; }
     void setLife(int life) { m_profile.life = life; }
     int getLife() const { return m_profile.life; }
     void addLife(int n);
@@ -124,14 +127,14 @@ public:
     // Kind 1, 2, 3: a small, middle or large enemy; 5: a gold crystal; others score nothing.
     void addScoreType(int kind);
     int getScore() const { return m_profile.score; }
-    int getScorePerT() const { return m_scorePerT; }
-    int getGoldPerT() const { return m_goldPerT; }
+    int getScorePerT() const { return m_session.scorePerT; }
+    int getGoldPerT() const { return m_session.goldPerT; }
     void addKillNum(int n);
-    int getKillNum() const { return m_killNum; }
+    int getKillNum() const { return m_session.killNum; }
     int getKillNumTotal() const { return m_profile.killNumTotal; }
-    void addEnemyNum(int n) { m_enemyNum = SafeInt::add(m_enemyNum, n); }
-    void resetEnemyNum() { m_enemyNum = 0; }
-    int getEnemyNum() const { return m_enemyNum; }
+    void addEnemyNum(int n) { m_session.enemyNum = SafeInt::add(m_session.enemyNum, n); }
+    void resetEnemyNum() { m_session.enemyNum = 0; }
+    int getEnemyNum() const { return m_session.enemyNum; }
     // Small crystals a kill drops: `gold` raised by the gold upgrade, rounded up.
     int getKillGold(int gold) const;
     int getKillGold(PlaneSize size) const;
@@ -151,10 +154,10 @@ public:
     void setTollgate(int n);
     void setTollgateLateset();
     void nextTollgate();
-    int getTollgateIndex() const { return m_tollgateIndex; }
-    Tollgate getTollgate() const { return m_currentTollgate; }
-    int getHPRatio() const { return m_currentTollgate.hp_ratio; }
-    int getPowerRatio() const { return m_currentTollgate.power_ratio; }
+    int getTollgateIndex() const { return m_session.tollgateIndex; }
+    Tollgate getTollgate() const { return m_session.currentTollgate; }
+    int getHPRatio() const { return m_session.currentTollgate.hp_ratio; }
+    int getPowerRatio() const { return m_session.currentTollgate.power_ratio; }
     // Hit points `hp` of a plane raised by the level's and the wave's ratios, exact and rounded
     // down: hp x level % x wave %.
     int getEnemyHP(int hp) const;
@@ -166,39 +169,39 @@ public:
     bool isBossEnable() const { return m_profile.clearCount >= m_para.boss_mode; }
     void setHeroIndex(int index);
     int getHeroIndex() const { return m_profile.heroIndex; }
-    void setSceneID(SceneID id) { m_sceneID = id; }
-    SceneID getSceneID() const { return m_sceneID; }
-    void setPlayMode(ModeID mode) { m_playMode = mode; }
-    ModeID getPlayMode() const { return m_playMode; }
-    void setWaveCount(int count) { m_waveCount = count; }
-    void addWaveCount(int n) { m_waveCount = SafeInt::add(m_waveCount, n); }
-    int getWaveCount() const { return m_waveCount; }
+    void setSceneID(SceneID id) { m_session.sceneID = id; }
+    SceneID getSceneID() const { return m_session.sceneID; }
+    void setPlayMode(ModeID mode) { m_session.playMode = mode; }
+    ModeID getPlayMode() const { return m_session.playMode; }
+    void setWaveCount(int count) { m_session.waveCount = count; }
+    void addWaveCount(int n) { m_session.waveCount = SafeInt::add(m_session.waveCount, n); }
+    int getWaveCount() const { return m_session.waveCount; }
     int getHpRatioPerWave() const;
     int getScoreRatioPerWave() const;
-    void setDistInInfi(int distance) { m_distInInfi = distance; }
-    int getDistInInfi() const { return m_distInInfi; }
+    void setDistInInfi(int distance) { m_session.distInInfi = distance; }
+    int getDistInInfi() const { return m_session.distInInfi; }
     // Raises the best distance to the current one first.
     int getHighScore();
-    void setBossExist(bool exist) { m_bossExist = exist; }
-    bool getBossExist() const { return m_bossExist; }
-    void setBattleBgSpeed(int speed) { m_battleBgSpeed = speed; }
-    int getBattleBgSpeed() const { return m_battleBgSpeed; }
+    void setBossExist(bool exist) { m_session.bossExist = exist; }
+    bool getBossExist() const { return m_session.bossExist; }
+    void setBattleBgSpeed(int speed) { m_session.battleBgSpeed = speed; }
+    int getBattleBgSpeed() const { return m_session.battleBgSpeed; }
     int getRewardSpeed() const { return m_para.reward_speed; }
     // Starts a battle: resets the per-battle counters.
     void resetTollgateData();
-    void changeHurtState() { m_hurtState = true; }
-    void resetHurtState() { m_hurtState = false; }
-    bool getHurtState() const { return m_hurtState; }
+    void changeHurtState() { m_session.hurtState = true; }
+    void resetHurtState() { m_session.hurtState = false; }
+    bool getHurtState() const { return m_session.hurtState; }
     void addWinCount() { m_profile.winCount = SafeInt::add(m_profile.winCount, 1); }
     void resetWinCount() { m_profile.winCount = 0; }
     int getWinCount() const { return m_profile.winCount; }
     void addBombUse(int n);
-    int getBombUse() const { return m_bombUse; }
+    int getBombUse() const { return m_session.bombUse; }
     void addRebornUse(int n);
-    int getRebornUse() const { return m_rebornUse; }
+    int getRebornUse() const { return m_session.rebornUse; }
     // `true` records a pending revive and pops the revive screen; `false` only clears it.
     void setBornState(bool pending, int unused = 1);
-    bool getBornState() const { return m_bornState; }
+    bool getBornState() const { return m_session.bornState; }
 
     // ---- Sound and small flags ------------------------------------------------------------
     // The player's music and effects volumes, in percent (saved in the profile).
@@ -206,28 +209,28 @@ public:
     int getEffectsVolume() const { return m_profile.effectsVolume; }
     void setMusicVolume(int percent) { m_profile.musicVolume = std::clamp(percent, 0, kFullVolume); }
     void setEffectsVolume(int percent) { m_profile.effectsVolume = std::clamp(percent, 0, kFullVolume); }
-    void changeMuteState() { m_gameMute = !m_gameMute; }
-    void setSystemMuteState(bool mute) { m_systemMute = mute; }
-    bool getGameMuteState() const { return m_gameMute; }
+    void changeMuteState() { m_session.gameMute = !m_session.gameMute; }
+    void setSystemMuteState(bool mute) { m_session.systemMute = mute; }
+    bool getGameMuteState() const { return m_session.gameMute; }
     // Whether nothing may be played (the player's switch or the platform's).
-    bool getMuteState() const { return m_gameMute || m_systemMute; }
-    void setLaserUpValue(int y) { m_laserUpValue = y; }
-    int getLaserUpValue() const { return m_laserUpValue; }
-    void setLoadingState(bool played) { m_loadingState = played; }
-    bool getLoadingState() const { return m_loadingState; }
+    bool getMuteState() const { return m_session.gameMute || m_session.systemMute; }
+    void setLaserUpValue(int y) { m_session.laserUpValue = y; }
+    int getLaserUpValue() const { return m_session.laserUpValue; }
+    void setLoadingState(bool played) { m_session.loadingState = played; }
+    bool getLoadingState() const { return m_session.loadingState; }
     void setGuideIndex(int step) { m_profile.guideIndex = step; }
     int getGuideIndex() const { return m_profile.guideIndex; }
     void addGuideIndex() { ++m_profile.guideIndex; }
-    void setGuideBombState(bool state) { m_guideBombState = state; }
-    bool getGuideBombState() const { return m_guideBombState; }
-    void setGuideShieldState(bool state) { m_guideShieldState = state; }
-    bool getGuideShieldState() const { return m_guideShieldState; }
-    void setItemPt(const kite::Vec2& point) { m_itemPt = point; }
-    kite::Vec2 getItemPt() const { return m_itemPt; }
-    void setBattleOutcome(BattleOutcome outcome) { m_battleOutcome = outcome; }
-    BattleOutcome getBattleOutcome() const { return m_battleOutcome; }
-    void setSignLayerExist(bool exist) { m_signLayerExist = exist; }
-    bool getSignLayerExist() const { return m_signLayerExist; }
+    void setGuideBombState(bool state) { m_session.guideBombState = state; }
+    bool getGuideBombState() const { return m_session.guideBombState; }
+    void setGuideShieldState(bool state) { m_session.guideShieldState = state; }
+    bool getGuideShieldState() const { return m_session.guideShieldState; }
+    void setItemPt(const kite::Vec2& point) { m_session.itemPt = point; }
+    kite::Vec2 getItemPt() const { return m_session.itemPt; }
+    void setBattleOutcome(BattleOutcome outcome) { m_session.battleOutcome = outcome; }
+    BattleOutcome getBattleOutcome() const { return m_session.battleOutcome; }
+    void setSignLayerExist(bool exist) { m_session.signLayerExist = exist; }
+    bool getSignLayerExist() const { return m_session.signLayerExist; }
 
     // ---- Quests ---------------------------------------------------------------------------
     // Records the completion of quest 1-45 (`state` 1), completes quest 45 when enough
@@ -331,35 +334,10 @@ private:
     PlayerProfile m_profile;
     int m_signState = 0;
 
-    // Battle.
-    int m_tollgateIndex = 1;
-    Tollgate m_currentTollgate;
-    int m_shieldHP = 0;
-    int m_killNum = 0;
-    int m_enemyNum = 0;
-    int m_bombUse = 0;
-    int m_rebornUse = 0;
-    bool m_hurtState = false;
-    int m_goldPerT = 0;
-    int m_scorePerT = 0;
-    int m_waveCount = 0;
-    int m_distInInfi = 0;
-    bool m_bossExist = false;
-    bool m_bornState = false;
-    int m_battleBgSpeed = 1;
-    int m_laserUpValue = 0;
-    SceneID m_sceneID = kSceneMenu;
-    ModeID m_playMode = kModeNone;
-    bool m_gameMute = false;
-    bool m_systemMute = false;
-    bool m_loadingState = false;
-    bool m_guideBombState = false;
-    bool m_guideShieldState = false;
-    kite::Vec2 m_itemPt;
-    bool m_signLayerExist = false;
+    // What this run of the game knows and does not save.
+    SessionState m_session;
 
     // Seams.
-    BattleOutcome m_battleOutcome = BattleOutcome::kNone;
     // Whether the profile in memory was read from the store, not made of defaults: one
     // read late must be merged with what this session did meanwhile.
     bool m_profileFromStore = false;

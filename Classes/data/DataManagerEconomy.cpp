@@ -29,7 +29,7 @@ constexpr int kQuestRevivesInBattle = 31;
 void DataManager::addGold(int amount) {
     m_profile.gold = SafeInt::add(m_profile.gold, amount);
     if (amount < kBattleGoldLimit)
-        m_goldPerT = SafeInt::add(m_goldPerT, amount);
+        m_session.goldPerT = SafeInt::add(m_session.goldPerT, amount);
     checkGoldQuests();
 }
 
@@ -51,15 +51,15 @@ void DataManager::subBomb(int n) {
 }
 
 void DataManager::addBombUse(int n) {
-    m_bombUse = SafeInt::add(m_bombUse, n);
+    m_session.bombUse = SafeInt::add(m_session.bombUse, n);
     if (const QuestAttribute* q = quest(kQuestBombsInBattle))
-        completeIf(kQuestBombsInBattle, m_bombUse >= q->index1);
+        completeIf(kQuestBombsInBattle, m_session.bombUse >= q->index1);
 }
 
 void DataManager::addRebornUse(int n) {
-    m_rebornUse = SafeInt::add(m_rebornUse, n);
+    m_session.rebornUse = SafeInt::add(m_session.rebornUse, n);
     if (const QuestAttribute* q = quest(kQuestRevivesInBattle))
-        completeIf(kQuestRevivesInBattle, m_rebornUse > q->index1);
+        completeIf(kQuestRevivesInBattle, m_session.rebornUse > q->index1);
 }
 
 void DataManager::subShield(int n) {
@@ -69,12 +69,12 @@ void DataManager::subShield(int n) {
 
 void DataManager::resetShieldHP() {
     const HeroAttributes* hero = selectedHero();
-    m_shieldHP = SafeInt::add(hero ? hero->shield_base : 0, getStrongValue(kStrongShield));
+    m_session.shieldHP = SafeInt::add(hero ? hero->shield_base : 0, getStrongValue(kStrongShield));
 }
 
 bool DataManager::subShieldHP(int damage) {
-    m_shieldHP = SafeInt::add(m_shieldHP, -static_cast<int64_t>(damage));
-    return m_shieldHP < 1;
+    m_session.shieldHP = SafeInt::add(m_session.shieldHP, -static_cast<int64_t>(damage));
+    return m_session.shieldHP < 1;
 }
 
 void DataManager::addLife(int n) {
@@ -112,12 +112,12 @@ void DataManager::addScoreType(int kind) {
         break;
     }
     m_profile.score = SafeInt::add(m_profile.score, points);
-    m_scorePerT = SafeInt::add(m_scorePerT, points);
+    m_session.scorePerT = SafeInt::add(m_session.scorePerT, points);
     checkScoreQuests();
 }
 
 void DataManager::addKillNum(int n) {
-    m_killNum = SafeInt::add(m_killNum, n);
+    m_session.killNum = SafeInt::add(m_session.killNum, n);
     m_profile.killNumTotal = SafeInt::add(m_profile.killNumTotal, n);
     checkKillQuests();
 }
@@ -225,8 +225,8 @@ int DataManager::getCrazyTime() const {
 void DataManager::setTollgate(int n) {
     if (n < 1 || n > static_cast<int>(g_tollgate.size()))
         return;
-    m_tollgateIndex = n;
-    m_currentTollgate = g_tollgate[static_cast<size_t>(n - 1)];
+    m_session.tollgateIndex = n;
+    m_session.currentTollgate = g_tollgate[static_cast<size_t>(n - 1)];
 }
 
 void DataManager::setTollgateLateset() {
@@ -237,8 +237,8 @@ void DataManager::setTollgateLateset() {
 }
 
 void DataManager::nextTollgate() {
-    if (m_tollgateIndex < static_cast<int>(g_tollgate.size()))
-        setTollgate(m_tollgateIndex + 1);
+    if (m_session.tollgateIndex < static_cast<int>(g_tollgate.size()))
+        setTollgate(m_session.tollgateIndex + 1);
 }
 
 void DataManager::addClearCount(int n) {
@@ -255,11 +255,11 @@ void DataManager::setHeroIndex(int index) {
 }
 
 int DataManager::getHpRatioPerWave() const {
-    return m_waveCount == 0 ? 100 : SafeInt::multiply(m_para.hp_ratio_wave, m_waveCount);
+    return m_session.waveCount == 0 ? 100 : SafeInt::multiply(m_para.hp_ratio_wave, m_session.waveCount);
 }
 
 int DataManager::getScoreRatioPerWave() const {
-    return m_waveCount == 0 ? 100 : SafeInt::multiply(m_para.score_ratio_wave, m_waveCount);
+    return m_session.waveCount == 0 ? 100 : SafeInt::multiply(m_para.score_ratio_wave, m_session.waveCount);
 }
 
 int DataManager::getEnemyHP(int hp) const {
@@ -271,21 +271,21 @@ int DataManager::getEnemyBulletPower(int power) const {
 }
 
 int DataManager::getHighScore() {
-    if (m_distInInfi > m_profile.highScore)
-        m_profile.highScore = m_distInInfi;
+    if (m_session.distInInfi > m_profile.highScore)
+        m_profile.highScore = m_session.distInInfi;
     return m_profile.highScore;
 }
 
 void DataManager::resetTollgateData() {
-    m_enemyNum = 0;
-    m_killNum = 0;
-    m_bombUse = 0;
-    m_rebornUse = 0;
+    m_session.enemyNum = 0;
+    m_session.killNum = 0;
+    m_session.bombUse = 0;
+    m_session.rebornUse = 0;
     resetShieldHP();
-    m_hurtState = false;
-    m_goldPerT = 0;
-    m_scorePerT = 0;
-    m_distInInfi = 0;
-    m_waveCount = 0;
-    m_battleBgSpeed = 1;
+    m_session.hurtState = false;
+    m_session.goldPerT = 0;
+    m_session.scorePerT = 0;
+    m_session.distInInfi = 0;
+    m_session.waveCount = 0;
+    m_session.battleBgSpeed = 1;
 }

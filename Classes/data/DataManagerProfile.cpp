@@ -106,9 +106,9 @@ std::vector<int> readDigitKey(const std::string& key, int count, int maxValue) {
 } // namespace
 
 void DataManager::loadUserFile() {
-    m_gameMute = false;
-    m_systemMute = false;
-    m_bornState = false;
+    m_session.gameMute = false;
+    m_session.systemMute = false;
+    m_session.bornState = false;
 
     kite::UserDefault* store = kite::UserDefault::getInstance();
     m_profileFromStore = store->isLoaded();
@@ -141,8 +141,8 @@ bool DataManager::writeUserFile() {
         for (const HeroAttributes& hero : g_heroAttributes)
             sessionLevels.push_back(hero.strongLevels);
         std::vector<int> sessionQuests = m_profile.questStates;
-        bool flags[] = {m_gameMute, m_systemMute, m_bornState};
-        auto shieldHP = m_shieldHP; // A save can come mid-battle.
+        bool flags[] = {m_session.gameMute, m_session.systemMute, m_session.bornState};
+        auto shieldHP = m_session.shieldHP; // A save can come mid-battle.
 
         loadUserFile();
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -158,10 +158,10 @@ bool DataManager::writeUserFile() {
             g_heroAttributes[i].strongLevels =
                 furthestDigits(g_heroAttributes[i].strongLevels, sessionLevels[i]);
         m_profile.questStates = furthestDigits(m_profile.questStates, sessionQuests);
-        m_gameMute = flags[0];
-        m_systemMute = flags[1];
-        m_bornState = flags[2];
-        m_shieldHP = shieldHP;
+        m_session.gameMute = flags[0];
+        m_session.systemMute = flags[1];
+        m_session.bornState = flags[2];
+        m_session.shieldHP = shieldHP;
         kite::log(
             "save: the store could be read at last; merged this session's progress into the saved profile");
     }

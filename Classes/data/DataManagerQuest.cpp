@@ -119,14 +119,14 @@ void DataManager::checkFirstAction(int quest) {
 void DataManager::checkKillBoss() {
     for (int number : kBossRushKillQuests) {
         if (const QuestAttribute* q = quest(number))
-            completeIf(number, m_killNum >= q->index2);
+            completeIf(number, m_session.killNum >= q->index2);
     }
 }
 
 void DataManager::checkHurtState(int bossNumber) {
     for (int number : kNoHitBossQuests) {
         if (const QuestAttribute* q = quest(number))
-            completeIf(number, bossNumber == q->index2 && !m_hurtState);
+            completeIf(number, bossNumber == q->index2 && !m_session.hurtState);
     }
 }
 
@@ -194,17 +194,17 @@ void DataManager::checkQuest() {
         bool condition = false;
         switch (q.type) {
         case kTypeLevelCleared:
-            condition = m_playMode == kModeStory && m_profile.clearCount == q.index1;
+            condition = m_session.playMode == kModeStory && m_profile.clearCount == q.index1;
             break;
         case kTypeEveryEnemy:
-            condition = m_playMode == kModeStory && q.index1 <= m_tollgateIndex &&
-                        m_tollgateIndex <= q.index2 && m_killNum == m_enemyNum;
+            condition = m_session.playMode == kModeStory && q.index1 <= m_session.tollgateIndex &&
+                        m_session.tollgateIndex <= q.index2 && m_session.killNum == m_session.enemyNum;
             break;
         case kTypeWinStreak:
             condition = m_profile.winCount >= q.index1;
             break;
         case kTypeNoHit:
-            condition = m_tollgateIndex == q.index1 && !m_hurtState;
+            condition = m_session.tollgateIndex == q.index1 && !m_session.hurtState;
             break;
         default:
             break;
