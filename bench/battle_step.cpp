@@ -125,8 +125,7 @@ void battleStep(benchmark::State& state) {
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(kFrameWidth, kFrameHeight);
     director->setDesignResolutionSize(kFrameWidth, kFrameHeight, kite::ResolutionPolicy::FIXED_WIDTH);
-    g_visibleSize = director->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
+    setGlobalSizes(director->getVisibleSize());
     BulletManager::purge();
     CollisionManager::purge();
 

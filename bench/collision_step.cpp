@@ -71,8 +71,7 @@ void startDirector() {
     kite::Director* director = kite::Director::getInstance();
     director->setFrameSize(kFrameWidth, kFrameHeight);
     director->setDesignResolutionSize(kFrameWidth, kFrameHeight, kite::ResolutionPolicy::FIXED_WIDTH);
-    g_visibleSize = director->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
+    setGlobalSizes(director->getVisibleSize());
 }
 
 // Where things are: planes over the upper two thirds, bullets all over the screen.

@@ -10,6 +10,7 @@
 #include "battle/HeroPlane.h"
 #include "bulletType/BulletType.h"
 #include "bulletType/BulletTypeLaser.h"
+#include "bulletType/FormationKind.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
@@ -34,8 +35,6 @@ namespace {
 
 const char* const kHPBarFile = "battle1/NodeBossHP.csb";
 const char* const kBarNames[] = {"LoadingBar_xt1", "LoadingBar_xt2"};
-// Bullet formation kinds above this are lasers.
-constexpr int kLastBulletKind = 4;
 
 std::string bossScenePath(int sceneId) {
     char path[64];
@@ -64,11 +63,6 @@ float drawnHalfWidth(const std::string& path, float scale) {
         probe->stopAllActions();
     }
     return half;
-}
-
-bool isLaserFormation(int formationId) {
-    return formationId >= 1 && formationId <= static_cast<int>(g_bulletFormation.size()) &&
-           g_bulletFormation[static_cast<size_t>(formationId - 1)].formation_type > kLastBulletKind;
 }
 
 } // namespace

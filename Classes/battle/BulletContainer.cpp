@@ -2,7 +2,7 @@
 #include "battle/BulletContainer.h"
 
 #include "battle/Bullet.h"
-#include "bulletType/BulletType.h"
+#include "battle/CollisionManager.h"
 #include "kite/RefPtr.h"
 
 namespace {
@@ -41,8 +41,14 @@ void BulletContainer::update(float dt) {
             m_arrived.push_back(bullet);
     }
     for (Bullet* bullet : m_arrived)
-        BulletType::removeBullet(bullet);
+        land(bullet);
     m_arrived.clear();
+}
+
+void BulletContainer::land(Bullet* bullet) {
+    kite::RefPtr<Bullet> hold(bullet); // The referee's list may hold the last reference after this.
+    removeChild(bullet, true);
+    CollisionManager::getInstance()->removeBullet(bullet);
 }
 
 void BulletContainer::visit(kite::Renderer* renderer, const kite::AffineTransform& parentTransform,

@@ -33,6 +33,10 @@ public:
     // A bullet leaving by any path (end of flight, a hit) may end an orphaned container.
     void removeChild(kite::Node* child, bool cleanup = true) override;
 
+    // The end of `bullet`'s flight: it leaves this container (cleaned up) and the referee's
+    // list. It may be the last bullet of an orphaned container, which then leaves too.
+    void land(Bullet* bullet);
+
 private:
     void removeIfDone();
 

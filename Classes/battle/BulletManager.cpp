@@ -6,18 +6,11 @@
 #include "bulletType/BulletTypeRandom.h"
 #include "bulletType/BulletTypeSector.h"
 #include "bulletType/BulletTypeTriangle.h"
+#include "bulletType/FormationKind.h"
 #include "data/ConfigTables.h"
 #include "kite/Log.h"
 
 namespace {
-
-enum FormationKind : int {
-    kKindLine = 1,
-    kKindSector = 2,
-    kKindTriangle = 3,
-    kKindRandom = 4,
-    kKindLaser = 5,
-};
 
 // A new, empty formation of `kind`, or nullptr for the kinds built elsewhere or unknown.
 BulletType* createFormationOfKind(int kind) {
@@ -97,7 +90,7 @@ void BulletManager::initializeBullet(kite::Node* parent, int formationId, int in
         kite::log("config/BulletFormationType.json: no formation with id %d", formationId);
         return;
     }
-    const int kind = g_bulletFormation[static_cast<size_t>(formationId - 1)].formation_type;
+    const int kind = formationKindOf(formationId);
     if (kind == kKindLaser) {
         // A beam follows its shooter every frame; the interval and the delay play no part.
         if (BulletTypeLaser* laser = BulletTypeLaser::create(m_shooterNode, formationId, false))

@@ -1,6 +1,6 @@
-// CollisionManager: the registries, the enemy count, the order of the per-frame pass and the
-// settlement of what the hit tests condemned. The tests are in CollisionManagerHits.cpp, the
-// weapons, drops and effects in CollisionManagerWeapons.cpp, death and the timers in
+// CollisionManager: the order of the per-frame pass and what a settled plane or boss earns; the
+// registries and their order of change are `CollisionRoster`'s. The tests are in CollisionManagerHits.cpp,
+// the weapons, drops and effects in CollisionManagerWeapons.cpp, death and the timers in
 // CollisionManagerDeath.cpp.
 #include "battle/CollisionManager.h"
 
@@ -40,7 +40,7 @@ bool CollisionManager::init() {
     m_effectHolder = kite::Sprite::create();
     addChild(m_effectHolder);
     setBulletQueries(nullptr);
-    scheduleUpdate();
+    scheduleUpdateWithPriority(kUpdatePriority);
     if (DataManager::getInstance()->getSceneID() == kSceneBattle)
         schedule(&CollisionManager::updateTarget, kTargetInterval);
     m_collisionRunning = true;
@@ -67,64 +67,18 @@ void CollisionManager::stop() {
 }
 
 void CollisionManager::clear() {
-    m_enemyPlanes.clear();
-    m_heroBullets.clear();
-    m_enemyBullets.clear();
-    m_bossPlanes.clear();
+    m_roster.clear();
     m_effectHolder->removeAllChildrenWithCleanup(true);
-    m_enemyPlaneCount = 0;
 }
 
 // ---- Registration ---------------------------------------------------------------------------
-
-void CollisionManager::addEnemyPlane(EnemyPlane* plane) {
-    m_enemyPlanes.add(plane);
-}
-
-void CollisionManager::removeEnemyPlane(EnemyPlane* plane) {
-    m_enemyPlanes.condemn(plane);
-    m_enemyPlaneCount -= 1;
-}
-
-void CollisionManager::addHeroBullet(Bullet* bullet) {
-    m_heroBullets.add(bullet);
-}
-
-void CollisionManager::removeHeroBullet(Bullet* bullet) {
-    m_heroBullets.condemn(bullet);
-}
-
-void CollisionManager::addWingBullet(Bullet* bullet) {
-    m_wingBullets.add(bullet);
-}
-
-void CollisionManager::removeWingBullet(Bullet* bullet) {
-    m_wingBullets.condemn(bullet);
-}
-
-void CollisionManager::addEnemyBullet(Bullet* bullet) {
-    m_enemyBullets.add(bullet);
-    ++m_enemyBulletsRegistered;
-}
-
-void CollisionManager::removeEnemyBullet(Bullet* bullet) {
-    m_enemyBullets.condemn(bullet);
-}
 
 void CollisionManager::addBossPlane(kite::Node* boss) {
     if (!dynamic_cast<BossPlane*>(boss))
         kite::log("CollisionManager: boss %p is not a BossPlane; it takes part in no hit test",
                   static_cast<void*>(boss));
-    m_bossPlanes.add(boss);
+    m_roster.bossPlanes().add(boss);
     DataManager::getInstance()->addEnemyNum(1);
-}
-
-void CollisionManager::addLaserScan(kite::Node* laserScan) {
-    m_laserScans.add(laserScan);
-}
-
-void CollisionManager::removeLaserScan(kite::Node* laserScan) {
-    m_laserScans.condemn(laserScan);
 }
 
 // ---- The frame -------------------------------------------------------------------------------
@@ -141,41 +95,15 @@ void CollisionManager::update(float) {
 }
 
 void CollisionManager::refreshNew() {
-    m_heroBullets.refreshNew();
-    m_wingBullets.refreshNew();
-    m_enemyPlanes.refreshNew();
-    m_enemyBullets.refreshNew();
-    m_bossPlanes.refreshNew();
-    m_laserScans.refreshNew();
+    m_roster.refreshNew();
 }
-
-namespace {
-
-void removeFromScene(kite::Node* node) {
-    node->removeFromParentAndCleanup(true);
-}
-
-} // namespace
 
 void CollisionManager::refreshOld() {
-    m_heroBullets.settle(removeFromScene);
-    m_wingBullets.settle(removeFromScene);
-    m_enemyPlanes.settle([this](EnemyPlane* plane) { settleEnemyPlane(plane); });
-    m_enemyBullets.settle(removeFromScene);
-    m_bossPlanes.settle([this](kite::Node* node) {
-        if (auto* boss = dynamic_cast<BossPlane*>(node))
-            settleBoss(boss);
-    });
-    m_laserScans.settle(removeFromScene);
-}
-
-void CollisionManager::removeCondemnedNow(CollisionRegistry<Bullet>& bullets) {
-    bullets.settle(removeFromScene);
-}
-
-void CollisionManager::condemnAllEnemyBullets() {
-    for (Bullet* bullet : m_enemyBullets.getLive())
-        m_enemyBullets.condemn(bullet);
+    m_roster.settle([this](EnemyPlane* plane) { settleEnemyPlane(plane); },
+                    [this](kite::Node* node) {
+                        if (auto* boss = dynamic_cast<BossPlane*>(node))
+                            settleBoss(boss);
+                    });
 }
 
 // A plane condemned twice (a bullet and a ram in one frame) is rewarded once: the first
@@ -189,7 +117,7 @@ void CollisionManager::settleEnemyPlane(EnemyPlane* plane) {
     const PlaneSize size = plane->getSize();
     if (size == kPlaneSmall || size == kPlaneMiddle || size == kPlaneLarge)
         data->addScoreType(size);
-    m_enemyPlaneCount -= 1;
+    m_roster.addEnemyPlaneCount(-1);
     data->addKillNum(1);
     playEffect("sound/explode.ogg");
     addExplosion(p);
@@ -213,7 +141,7 @@ void CollisionManager::settleBoss(BossPlane* boss) {
     boss->setKilled();
     data->addKillNum(1);
     // They leave at the next removal of enemy bullets.
-    condemnAllEnemyBullets();
+    m_roster.condemnAllEnemyBullets();
     dropGold(p, kKillCrystal, gold1);
     dropGold(p, kBossCrystal, gold2);
     HeroPlane* hero = activeHero();

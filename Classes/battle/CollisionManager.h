@@ -1,5 +1,6 @@
-// The referee of a battle: registries of everything that can hit or be hit, the hit tests run
-// once per frame in a fixed order, and the settlement of what they condemned (scores, kills,
+// The referee of a battle: the hit tests run once per frame in a fixed order over the
+// registries of everything that can hit or be hit (`CollisionRoster`), the rewards of what
+// they condemned (scores, kills,
 // explosions, drops), the hero's damage, shield, death and rebirth, the screen-wide weapons and
 // the stop of the hero's laser. Everything it spawns goes into its effect holder.
 // Depends on `DataManager`, the planes, bosses, bullets, sweeps, pickups and effects of the
@@ -9,6 +10,7 @@
 #include "battle/Bullet.h"
 #include "battle/BulletQuery.h"
 #include "battle/CollisionRegistry.h"
+#include "battle/CollisionRoster.h"
 #include "battle/ItemSprite.h"
 
 #include "kite/Node.h"
@@ -64,6 +66,13 @@ public:
     static constexpr float kBlackHoleScale = 0.2f;
     // `updateTarget` marks the plane nearest the hero in x when it is nearer than this.
     static constexpr float kTargetReach = 1000;
+    // The referee's per-frame update shares the game's priority, so among the game's updates it
+    // runs in registration order: after the HUD, the hero's first guns and the enemy manager
+    // (registered before it at set-up), before guns made later, and last again once a bomb or
+    // the black hole has paused and resumed it. A gun running before it in a frame has its new
+    // bullets tested in that frame, one running after it in the next; a fixed priority of its
+    // own changes which, and so what every seeded battle records.
+    static constexpr int kUpdatePriority = 0;
     // The first-action quests of a death and of a rebirth.
     static constexpr int kDeathAction = 22;
     static constexpr int kRebirthAction = 23;
@@ -87,28 +96,32 @@ public:
     void clear();
 
     // Registration takes effect at the next `refreshNew`; removal is settled at the next
-    // `refreshOld`. Each registry holds a reference until then.
-    void addEnemyPlane(EnemyPlane* plane);
+    // `refreshOld`. Each registry holds a reference until then (`CollisionRoster`).
+    void addEnemyPlane(EnemyPlane* plane) { m_roster.addEnemyPlane(plane); }
     // A formation retires `plane`: condemned, and the enemy count drops by one.
-    void removeEnemyPlane(EnemyPlane* plane);
-    void addHeroBullet(Bullet* bullet);
-    void removeHeroBullet(Bullet* bullet);
-    void addWingBullet(Bullet* bullet);
-    void removeWingBullet(Bullet* bullet);
-    void addEnemyBullet(Bullet* bullet);
-    void removeEnemyBullet(Bullet* bullet);
+    void removeEnemyPlane(EnemyPlane* plane) { m_roster.removeEnemyPlane(plane); }
+    void addHeroBullet(Bullet* bullet) { m_roster.heroBullets().add(bullet); }
+    void removeHeroBullet(Bullet* bullet) { m_roster.heroBullets().condemn(bullet); }
+    void addWingBullet(Bullet* bullet) { m_roster.wingBullets().add(bullet); }
+    void removeWingBullet(Bullet* bullet) { m_roster.wingBullets().condemn(bullet); }
+    void addEnemyBullet(Bullet* bullet) { m_roster.addEnemyBullet(bullet); }
+    void removeEnemyBullet(Bullet* bullet) { m_roster.enemyBullets().condemn(bullet); }
+    // A bullet joins and leaves the list of whoever fired it, by its entity type (hero,
+    // wingman, enemy); a bullet of another type takes part in no test.
+    void addBullet(Bullet* bullet) { m_roster.addBullet(bullet); }
+    void removeBullet(Bullet* bullet) { m_roster.removeBullet(bullet); }
     // A boss (a `BossPlane`; other nodes are logged and take part in no test); also counts one
     // enemy in `DataManager`.
     void addBossPlane(kite::Node* boss);
     // A laser sweep (a `LaserScan`; other nodes take part in no test).
-    void addLaserScan(kite::Node* laserScan);
-    void removeLaserScan(kite::Node* laserScan);
+    void addLaserScan(kite::Node* laserScan) { m_roster.laserScans().add(laserScan); }
+    void removeLaserScan(kite::Node* laserScan) { m_roster.laserScans().condemn(laserScan); }
 
     // Every enemy bullet registered in this battle (the run report's count of bullets fired).
-    int getEnemyBulletsRegistered() const { return m_enemyBulletsRegistered; }
+    int getEnemyBulletsRegistered() const { return m_roster.getEnemyBulletsRegistered(); }
     // The planes the formations have put on screen and not yet lost; the wave schedulers read it.
-    void addEnemyPlaneCount(int n) { m_enemyPlaneCount += n; }
-    int getEnemyPlaneCount() const { return m_enemyPlaneCount; }
+    void addEnemyPlaneCount(int n) { m_roster.addEnemyPlaneCount(n); }
+    int getEnemyPlaneCount() const { return m_roster.getEnemyPlaneCount(); }
 
     // ---- The frame ---------------------------------------------------------------------
     // A requested shield bomb takes the whole frame; otherwise `refreshNew`, `refreshOld`,
@@ -204,12 +217,12 @@ public:
     int getGoldBursts() const { return m_goldBursts; }
     int getGoldDropped() const { return m_goldDropped; }
 
-    const CollisionRegistry<EnemyPlane>& getEnemyPlanes() const { return m_enemyPlanes; }
-    const CollisionRegistry<Bullet>& getHeroBullets() const { return m_heroBullets; }
-    const CollisionRegistry<Bullet>& getWingBullets() const { return m_wingBullets; }
-    const CollisionRegistry<Bullet>& getEnemyBullets() const { return m_enemyBullets; }
-    const CollisionRegistry<kite::Node>& getBossPlanes() const { return m_bossPlanes; }
-    const CollisionRegistry<kite::Node>& getLaserScans() const { return m_laserScans; }
+    const CollisionRegistry<EnemyPlane>& getEnemyPlanes() const { return m_roster.enemyPlanes(); }
+    const CollisionRegistry<Bullet>& getHeroBullets() const { return m_roster.heroBullets(); }
+    const CollisionRegistry<Bullet>& getWingBullets() const { return m_roster.wingBullets(); }
+    const CollisionRegistry<Bullet>& getEnemyBullets() const { return m_roster.enemyBullets(); }
+    const CollisionRegistry<kite::Node>& getBossPlanes() const { return m_roster.bossPlanes(); }
+    const CollisionRegistry<kite::Node>& getLaserScans() const { return m_roster.laserScans(); }
 
 private:
     static CollisionManager* m_shareCollisionManager;
@@ -217,9 +230,6 @@ private:
     // Settlement (CollisionManager.cpp).
     void settleEnemyPlane(EnemyPlane* plane);
     void settleBoss(BossPlane* boss);
-    // Removes every condemned bullet of `bullets` from the scene and the list now.
-    static void removeCondemnedNow(CollisionRegistry<Bullet>& bullets);
-    void condemnAllEnemyBullets();
 
     // Hit tests (CollisionManagerHits.cpp).
     // The hero when it takes part in the tests (it exists); nullptr otherwise.
@@ -243,12 +253,7 @@ private:
     void resumeUpdate();
     static void playEffect(const char* file);
 
-    CollisionRegistry<EnemyPlane> m_enemyPlanes;
-    CollisionRegistry<Bullet> m_heroBullets;
-    CollisionRegistry<Bullet> m_wingBullets;
-    CollisionRegistry<Bullet> m_enemyBullets;
-    CollisionRegistry<kite::Node> m_bossPlanes;
-    CollisionRegistry<kite::Node> m_laserScans;
+    CollisionRoster m_roster;
 
     std::unique_ptr<BulletQuery> m_heroQuery;
     std::unique_ptr<BulletQuery> m_wingQuery;
@@ -258,8 +263,6 @@ private:
     kite::Sprite* m_effectHolder = nullptr; // Owned as a child.
     bool m_collisionRunning = false;
     bool m_shieldBombRequested = false;
-    int m_enemyPlaneCount = 0;
-    int m_enemyBulletsRegistered = 0;
     bool m_bombSweepOn = false;
     kite::RefPtr<EnemyPlane> m_bombSweepPlane;
     std::vector<kite::Vec2> m_blackHolePoints;

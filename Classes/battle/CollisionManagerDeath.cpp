@@ -81,7 +81,7 @@ void CollisionManager::updateTarget(float) {
     const float heroX = hero->getPlane()->getPositionX();
     EnemyPlane* target = nullptr;
     float nearest = kTargetReach;
-    for (EnemyPlane* plane : m_enemyPlanes.getLive()) {
+    for (EnemyPlane* plane : m_roster.enemyPlanes().getLive()) {
         // Only planes still flying can be marked.
         if (plane->getKillState() || plane->getHPState() || !plane->getPlane())
             continue;

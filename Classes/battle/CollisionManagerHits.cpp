@@ -23,8 +23,8 @@ void CollisionManager::collide() {
         return;
     // Each test starts from the lists and positions the one before left; a death on the last
     // life (`heroDie` marks the hero dead) ends the frame's tests at once.
-    collideBulletCore(kEntityHero, m_heroBullets, *m_heroQuery);
-    collideBulletCore(kEntityWing, m_wingBullets, *m_wingQuery);
+    collideBulletCore(kEntityHero, m_roster.heroBullets(), *m_heroQuery);
+    collideBulletCore(kEntityWing, m_roster.wingBullets(), *m_wingQuery);
     collideEnemyBullet();
     if (isHeroGone())
         return;
@@ -42,10 +42,10 @@ void CollisionManager::collide() {
 void CollisionManager::collideBulletCore(EntityType type, CollisionRegistry<Bullet>& bullets,
                                          BulletQuery& query) {
     const kite::Vector<Bullet*>& live = bullets.getLive();
-    if (live.empty() || m_enemyPlanes.getLive().empty())
+    if (live.empty() || m_roster.enemyPlanes().getLive().empty())
         return;
     query.assign(live);
-    for (EnemyPlane* plane : m_enemyPlanes.getLive()) {
+    for (EnemyPlane* plane : m_roster.enemyPlanes().getLive()) {
         kite::Sprite* sprite = plane->getPlane();
         if (plane->getKillState() || !sprite)
             continue;
@@ -54,7 +54,7 @@ void CollisionManager::collideBulletCore(EntityType type, CollisionRegistry<Bull
             Bullet* bullet = live.at(static_cast<size_t>(index));
             bullets.condemn(bullet);
             if (!plane->getHPState() && plane->hurt(bullet->getBulletPower(type), bullet->getPosition()))
-                m_enemyPlanes.condemn(plane);
+                m_roster.enemyPlanes().condemn(plane);
         }
     }
 }
@@ -72,7 +72,7 @@ bool CollisionManager::hurtHero(int damage) {
 
 void CollisionManager::collideEnemyBullet() {
     HeroPlane* hero = activeHero();
-    const kite::Vector<Bullet*>& live = m_enemyBullets.getLive();
+    const kite::Vector<Bullet*>& live = m_roster.enemyBullets().getLive();
     if (hero && !live.empty()) {
         // The position before any death of this scan: a reborn hero is elsewhere, and protected.
         const kite::Vec2 h = hero->getPlane()->getPosition();
@@ -82,7 +82,7 @@ void CollisionManager::collideEnemyBullet() {
         const bool shielded = data->getShield() > 0;
         for (int index : m_hits) {
             Bullet* bullet = live.at(static_cast<size_t>(index));
-            m_enemyBullets.condemn(bullet);
+            m_roster.enemyBullets().condemn(bullet);
             const int damage = bullet->getBulletPower(kEntityEnemy);
             if (shielded) {
                 if (data->subShieldHP(damage)) {
@@ -94,7 +94,7 @@ void CollisionManager::collideEnemyBullet() {
             }
         }
     }
-    removeCondemnedNow(m_enemyBullets);
+    CollisionRoster::removeCondemnedNow(m_roster.enemyBullets());
 }
 
 void CollisionManager::collideEnemyPlane() {
@@ -104,7 +104,7 @@ void CollisionManager::collideEnemyPlane() {
     const kite::Vec2 h = hero->getPlane()->getPosition();
     const kite::Rect heroBox = hero->getBBox();
     DataManager* data = DataManager::getInstance();
-    for (EnemyPlane* plane : m_enemyPlanes.getLive()) {
+    for (EnemyPlane* plane : m_roster.enemyPlanes().getLive()) {
         kite::Sprite* sprite = plane->getPlane();
         if (!sprite)
             continue;
@@ -113,7 +113,7 @@ void CollisionManager::collideEnemyPlane() {
         if (!(distanceSquared < static_cast<float>(kRamReachSquared + 1)) ||
             !sprite->getBoundingBox().intersectsRect(heroBox))
             continue;
-        m_enemyPlanes.condemn(plane);
+        m_roster.enemyPlanes().condemn(plane);
         hero = activeHero();
         if (hero->getState() == 1)
             continue;
@@ -134,11 +134,11 @@ void CollisionManager::collideEnemyPlane() {
 }
 
 void CollisionManager::collideLaserScan() {
-    if (m_laserScans.getLive().empty() || m_enemyBullets.getLive().empty())
+    if (m_roster.laserScans().getLive().empty() || m_roster.enemyBullets().getLive().empty())
         return;
-    const kite::Vector<Bullet*>& live = m_enemyBullets.getLive();
+    const kite::Vector<Bullet*>& live = m_roster.enemyBullets().getLive();
     m_enemyQuery->assign(live);
-    for (kite::Node* node : m_laserScans.getLive()) {
+    for (kite::Node* node : m_roster.laserScans().getLive()) {
         auto* sweep = dynamic_cast<LaserScan*>(node);
         if (!sweep)
             continue;
@@ -151,13 +151,13 @@ void CollisionManager::collideLaserScan() {
         else
             continue;
         for (int index : m_hits)
-            m_enemyBullets.condemn(live.at(static_cast<size_t>(index)));
+            m_roster.enemyBullets().condemn(live.at(static_cast<size_t>(index)));
     }
 }
 
 void CollisionManager::collideBossBullets(EntityType type, CollisionRegistry<Bullet>& bullets,
                                           BulletQuery& query) {
-    for (kite::Node* node : m_bossPlanes.getLive()) {
+    for (kite::Node* node : m_roster.bossPlanes().getLive()) {
         auto* boss = dynamic_cast<BossPlane*>(node);
         const kite::Vector<Bullet*>& live = bullets.getLive();
         if (!boss || live.empty())
@@ -169,18 +169,18 @@ void CollisionManager::collideBossBullets(EntityType type, CollisionRegistry<Bul
             Bullet* bullet = live.at(static_cast<size_t>(index));
             bullets.condemn(bullet);
             if (!boss->getKillState() && boss->hurt(bullet->getBulletPower(type), bullet->getPosition()))
-                m_bossPlanes.condemn(boss);
+                m_roster.bossPlanes().condemn(boss);
         }
-        removeCondemnedNow(bullets);
+        CollisionRoster::removeCondemnedNow(bullets);
     }
 }
 
 void CollisionManager::collideBossPlane() {
-    if (m_bossPlanes.getLive().empty())
+    if (m_roster.bossPlanes().getLive().empty())
         return;
-    collideBossBullets(kEntityHero, m_heroBullets, *m_heroQuery);
-    collideBossBullets(kEntityWing, m_wingBullets, *m_wingQuery);
-    for (kite::Node* node : m_bossPlanes.getLive()) {
+    collideBossBullets(kEntityHero, m_roster.heroBullets(), *m_heroQuery);
+    collideBossBullets(kEntityWing, m_roster.wingBullets(), *m_wingQuery);
+    for (kite::Node* node : m_roster.bossPlanes().getLive()) {
         HeroPlane* hero = activeHero();
         if (!hero || hero->getState() == 1)
             return;
@@ -188,7 +188,7 @@ void CollisionManager::collideBossPlane() {
         if (!boss || !hero->getBBox().intersectsRect(boss->getPlane()->getBoundingBox()))
             continue;
         if (!boss->getKillState() && boss->hurt(kBossTouchDamage, kite::Vec2(0, 0)))
-            m_bossPlanes.condemn(boss);
+            m_roster.bossPlanes().condemn(boss);
         heroDie();
         if (isHeroGone())
             return;
@@ -199,11 +199,11 @@ void CollisionManager::collideBomb2Plane() {
     if (!m_bombSweepPlane || !m_bombSweepPlane->getPlane())
         return;
     const float reach = m_bombSweepPlane->getPlane()->getPositionY() + kBombSweepReach;
-    for (Bullet* bullet : m_enemyBullets.getLive())
+    for (Bullet* bullet : m_roster.enemyBullets().getLive())
         if (bullet->getPositionY() < reach)
-            m_enemyBullets.condemn(bullet);
-    removeCondemnedNow(m_enemyBullets);
-    for (EnemyPlane* plane : m_enemyPlanes.getLive())
+            m_roster.enemyBullets().condemn(bullet);
+    CollisionRoster::removeCondemnedNow(m_roster.enemyBullets());
+    for (EnemyPlane* plane : m_roster.enemyPlanes().getLive())
         if (plane->getPlane() && plane->getPlane()->getPositionY() < reach)
-            m_enemyPlanes.condemn(plane);
+            m_roster.enemyPlanes().condemn(plane);
 }

@@ -77,7 +77,7 @@ void CollisionManager::pauseUpdate() {
 void CollisionManager::resumeUpdate() {
     // A referee that has ended its battle stays ended.
     if (m_collisionRunning)
-        scheduleUpdate();
+        scheduleUpdateWithPriority(kUpdatePriority);
 }
 
 // ---- Shield ----------------------------------------------------------------------------------
@@ -104,13 +104,13 @@ void CollisionManager::shieldBomb() {
         unschedule(&CollisionManager::removeShieldAnim);
         scheduleOnce(&CollisionManager::removeShieldAnim, kShieldBombLifetime);
     }
-    for (Bullet* bullet : m_enemyBullets.getLive()) {
+    for (Bullet* bullet : m_roster.enemyBullets().getLive()) {
         const kite::Vec2 p = bullet->getPosition();
         if (GoldSprite* crystal = GoldSprite::createGold(p, p, kKillCrystal)) {
             m_effectHolder->addChild(crystal);
             m_goldDropped += GoldSprite::goldPerCrystal(kKillCrystal);
         }
-        m_enemyBullets.condemn(bullet);
+        m_roster.enemyBullets().condemn(bullet);
     }
     refreshOld();
 }
@@ -124,17 +124,17 @@ void CollisionManager::removeShieldAnim(float) {
 
 void CollisionManager::hurtBossByBomb(BossPlane* boss) {
     if (boss->hurt(DataManager::getInstance()->getBombPower(), kite::Vec2(0, 0)))
-        m_bossPlanes.condemn(boss);
+        m_roster.bossPlanes().condemn(boss);
 }
 
 void CollisionManager::bombArea(int level) {
     pauseUpdate();
     const float reach = g_visibleSize.height * 0.2f * static_cast<float>(level + 1);
-    for (EnemyPlane* plane : m_enemyPlanes.getLive())
+    for (EnemyPlane* plane : m_roster.enemyPlanes().getLive())
         if (plane->getPlane() && plane->getPlane()->getPositionY() < reach)
-            m_enemyPlanes.condemn(plane);
-    condemnAllEnemyBullets();
-    for (kite::Node* node : m_bossPlanes.getLive())
+            m_roster.enemyPlanes().condemn(plane);
+    m_roster.condemnAllEnemyBullets();
+    for (kite::Node* node : m_roster.bossPlanes().getLive())
         if (auto* boss = dynamic_cast<BossPlane*>(node))
             hurtBossByBomb(boss);
     refreshOld();
@@ -142,10 +142,10 @@ void CollisionManager::bombArea(int level) {
 }
 
 void CollisionManager::blackHole() {
-    condemnAllEnemyBullets();
-    for (EnemyPlane* plane : m_enemyPlanes.getLive())
+    m_roster.condemnAllEnemyBullets();
+    for (EnemyPlane* plane : m_roster.enemyPlanes().getLive())
         pullIntoBlackHole(plane);
-    for (kite::Node* node : m_bossPlanes.getLive()) {
+    for (kite::Node* node : m_roster.bossPlanes().getLive()) {
         auto* boss = dynamic_cast<BossPlane*>(node);
         if (!boss)
             continue;
@@ -172,7 +172,7 @@ void CollisionManager::pullIntoBlackHole(EnemyPlane* plane) {
 }
 
 void CollisionManager::pushBlackHolePlanes(EnemyPlane* plane) {
-    m_enemyPlanes.condemn(plane);
+    m_roster.enemyPlanes().condemn(plane);
 }
 
 void CollisionManager::pickBlackHolePoints(BossPlane* boss) {
@@ -217,7 +217,7 @@ int CollisionManager::getLaserUpValue(const kite::Vec2& foot, int damage) {
         return box.getMinX() < foot.x && foot.x < box.getMaxX() && foot.y < box.getMinY();
     };
     EnemyPlane* plane = nullptr;
-    for (EnemyPlane* candidate : m_enemyPlanes.getLive()) {
+    for (EnemyPlane* candidate : m_roster.enemyPlanes().getLive()) {
         kite::Sprite* sprite = candidate->getPlane();
         if (candidate->getKillState() || !sprite)
             continue;
@@ -229,7 +229,7 @@ int CollisionManager::getLaserUpValue(const kite::Vec2& foot, int damage) {
         }
     }
     BossPlane* boss = nullptr;
-    for (kite::Node* node : m_bossPlanes.getLive()) {
+    for (kite::Node* node : m_roster.bossPlanes().getLive()) {
         auto* candidate = dynamic_cast<BossPlane*>(node);
         if (!candidate)
             continue;
@@ -243,9 +243,9 @@ int CollisionManager::getLaserUpValue(const kite::Vec2& foot, int damage) {
     const kite::Vec2 hitPoint(foot.x, static_cast<float>(result));
     if (boss) {
         if (!boss->getKillState() && boss->hurt(damage, hitPoint))
-            m_bossPlanes.condemn(boss);
+            m_roster.bossPlanes().condemn(boss);
     } else if (plane && !plane->getHPState() && plane->hurt(damage, hitPoint)) {
-        m_enemyPlanes.condemn(plane);
+        m_roster.enemyPlanes().condemn(plane);
     }
     DataManager::getInstance()->setLaserUpValue(result);
     return result;

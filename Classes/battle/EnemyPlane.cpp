@@ -6,6 +6,7 @@
 #include "battle/BulletManager.h"
 #include "battle/EffectManager.h"
 #include "bulletType/BulletType.h"
+#include "bulletType/FormationKind.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 
@@ -19,8 +20,6 @@ namespace {
 
 // Wingman set k uses tags k x 10 + i.
 constexpr int kWingSetTagStep = 10;
-// Bullet formation kinds above this are lasers.
-constexpr int kLastBulletKind = 4;
 const char* const kTargetMarkerFile = "effect/NodeTarget.csb";
 
 } // namespace
@@ -95,11 +94,8 @@ BulletType* EnemyPlane::gunAt(int tagBase, size_t i) const {
 
 void EnemyPlane::setGunsShooting(int tagBase, bool on) {
     for (size_t i = 0; i < m_attributes.bullet_formation_id.size(); ++i) {
-        int formationId = m_attributes.bullet_formation_id[i];
-        bool laser = formationId >= 1 && formationId <= static_cast<int>(g_bulletFormation.size()) &&
-                     g_bulletFormation[static_cast<size_t>(formationId - 1)].formation_type > kLastBulletKind;
         // Laser guns start and stop through the laser weapon, which joins with the lasers.
-        BulletType* gun = laser ? nullptr : gunAt(tagBase, i);
+        BulletType* gun = isLaserFormation(m_attributes.bullet_formation_id[i]) ? nullptr : gunAt(tagBase, i);
         if (!gun)
             continue;
         if (on)

@@ -6,6 +6,7 @@
 #include "battle/HeroPlane.h"
 #include "bulletType/BulletType.h"
 #include "bulletType/BulletTypeLaser.h"
+#include "bulletType/FormationKind.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
@@ -16,16 +17,9 @@
 
 namespace {
 
-// Formation kinds above this are lasers.
-constexpr int kLastBulletKind = 4;
 const char* const kCrazyOverlayScene = "effect/LayerBaoZou.csb";
 const char* const kCrazyFlashName = "baozoushandian_7";
 constexpr float kTransformSpeed = 2;
-
-bool isLaserFormation(int formationId) {
-    return formationId >= 1 && formationId <= static_cast<int>(g_bulletFormation.size()) &&
-           g_bulletFormation[static_cast<size_t>(formationId - 1)].formation_type > kLastBulletKind;
-}
 
 } // namespace
 

@@ -11,46 +11,6 @@
 
 #include <cmath>
 
-namespace {
-
-// Unregisters a bullet whose flight or life has ended, from the list of whoever fired it.
-void unregisterBullet(Bullet* bullet) {
-    CollisionManager* collision = CollisionManager::getInstance();
-    switch (bullet->getEntityType()) {
-    case kEntityHero:
-        collision->removeHeroBullet(bullet);
-        break;
-    case kEntityEnemy:
-        collision->removeEnemyBullet(bullet);
-        break;
-    case kEntityWing:
-        collision->removeWingBullet(bullet);
-        break;
-    default:
-        break;
-    }
-}
-
-void registerBullet(Bullet* bullet) {
-    CollisionManager* collision = CollisionManager::getInstance();
-    switch (bullet->getEntityType()) {
-    case kEntityHero:
-        collision->addHeroBullet(bullet);
-        break;
-    case kEntityEnemy:
-        collision->addEnemyBullet(bullet);
-        BulletManager::getInstance()->noteEnemyBulletFired();
-        break;
-    case kEntityWing:
-        collision->addWingBullet(bullet);
-        break;
-    default:
-        break;
-    }
-}
-
-} // namespace
-
 BulletType::~BulletType() {
     // An enemy container stays in the bullet layer while its bullets fly.
     if (m_container && m_entityType == kEntityEnemy)
@@ -187,8 +147,11 @@ Bullet* BulletType::createSingleBullet(bool registered) {
         return nullptr;
     bullet->setEntityType(m_entityType);
     m_container->addChild(bullet);
-    if (registered)
-        registerBullet(bullet);
+    if (registered) {
+        CollisionManager::getInstance()->addBullet(bullet);
+        if (m_entityType == kEntityEnemy)
+            BulletManager::getInstance()->noteEnemyBulletFired(); // The run report's count.
+    }
     return bullet;
 }
 
@@ -205,17 +168,6 @@ Bullet* BulletType::launchBullet(const kite::Vec2& start, float heading, float r
     // The move to the exit point, then `removeBullet`: flown by the container.
     bullet->startFlight(exit, duration);
     return bullet;
-}
-
-void BulletType::removeBullet(kite::Node* node) {
-    auto* bullet = dynamic_cast<Bullet*>(node);
-    if (!bullet) {
-        kite::log("BulletType::removeBullet: %p is not a bullet", static_cast<void*>(node));
-        return;
-    }
-    kite::RefPtr<Bullet> hold(bullet);
-    bullet->removeFromParentAndCleanup(true);
-    unregisterBullet(bullet);
 }
 
 kite::Vec2 BulletType::calculateDstPos(const kite::Vec2& start, float heading) {

@@ -3,6 +3,7 @@
 // Kinds override `update` (their clock) and `shootBullet` (their geometry).
 #pragma once
 
+#include <cmath>
 #include <vector>
 
 #include "battle/Bullet.h"
@@ -36,15 +37,12 @@ public:
     // log line naming the table) when the formation or its bullet row is missing.
     bool createBullet(kite::Node* shooterNode, int formationId, int intervalMs, int delayMs, EntityType type,
                       bool flag);
-    // A new bullet in this formation's container; registered with the collision pass by entity
-    // type when `registered` is true.
+    // A new bullet in this formation's container; handed to the referee, which files it by its
+    // entity type, when `registered` is true.
     Bullet* createSingleBullet(bool registered = true);
     // Launches one bullet from `start` with `heading` (radians, counter-clockwise from +x) and
     // `rotation` (clockwise degrees), at `maxVelocity` design units per second before the speed scale.
     Bullet* launchBullet(const kite::Vec2& start, float heading, float rotation, int maxVelocity);
-    // End of a flight: out of its container with clean-up, then unregistered. Depends only on the
-    // bullet, so it stays safe after the formation that fired it is gone.
-    static void removeBullet(kite::Node* bullet);
     // Where the ray from `start` along `heading` (radians) leaves the visible area.
     static kite::Vec2 calculateDstPos(const kite::Vec2& start, float heading);
     // Parameter t of the point b + t v on the line a + s u; -1 when the lines are (nearly) parallel.
@@ -62,6 +60,8 @@ public:
     bool isStarted() const { return m_started; }
     float getShotInterval() const { return m_shotInterval; }
     float getStartDelay() const { return m_startDelay; }
+    // The next shot of a volley fired one shot at a time (the random spray, a staggered fan).
+    int getNextIndex() const { return m_nextIndex; }
 
 protected:
     // The shared clock: waits for the start delay, then reports true in every frame in which the
@@ -70,6 +70,22 @@ protected:
     // The clock of kinds that fire a whole volley at once: when it is due, it restarts and
     // `shootBullet(0)` fires.
     void shootVolleyOnClock(float dt);
+    // The clock of kinds that fire a volley of `count` one shot at a time: once the shared
+    // clock is due, the volley's timer runs; `isDue(timer, next)` says whether shot `next`
+    // leaves at `timer` seconds into the volley. Returns the shot to fire in this frame, or -1.
+    // After the last shot the volley and the clock restart, a frame later.
+    template <class Due> int nextStaggeredShot(float dt, int count, Due isDue) {
+        if (!advanceClock(dt))
+            return -1;
+        m_volleyTimer += dt;
+        if (m_nextIndex >= count) {
+            m_clock = 0;
+            m_volleyTimer = 0;
+            m_nextIndex = 0;
+            return -1;
+        }
+        return isDue(m_volleyTimer, m_nextIndex) ? m_nextIndex++ : -1;
+    }
     // Heading and rotation of a bullet fired from `start` at `angleDegrees`, aimed at the hero
     // instead when the bullet row asks for it and the hero is known.
     struct Aim {
@@ -78,7 +94,8 @@ protected:
     };
     Aim aimFrom(const kite::Vec2& start, int angleDegrees) const;
     kite::Vec2 shooterPosition() const;
-    // A row of `count` bullets across a firing direction (the line and the triangle).
+    // A row of `count` bullets across a firing direction (the line and the triangle), from a kind
+    // row with `x`, `y`, `interval`, `angle` (degrees) and `bullet_count`.
     struct Row {
         kite::Vec2 origin; // The shooter's position.
         int x = 0, y = 0;  // Offset of the row from the shooter.
@@ -86,6 +103,11 @@ protected:
         float cosAngle = 1, sinAngle = 0;
         int count = 0;
     };
+    template <class Form> Row rowOf(const Form& form) const {
+        const float angle = static_cast<float>(form.angle) * kDegToRad;
+        return Row{shooterPosition(), form.x,          form.y,           form.interval,
+                   std::cos(angle),   std::sin(angle), form.bullet_count};
+    }
     // Start of bullet `i`, `forward` units along the firing direction. An odd row is computed in
     // whole units and centred on the axis; an even one is half a spacing off it.
     static kite::Vec2 rowStart(const Row& row, int i, int forward);
@@ -110,6 +132,8 @@ protected:
     bool m_started = false;
     float m_shotInterval = 0;
     float m_startDelay = 0;
+    int m_nextIndex = 0;
+    float m_volleyTimer = 0; // Seconds into the current staggered volley.
 
 private:
     void attachContainer();

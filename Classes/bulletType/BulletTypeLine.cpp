@@ -9,10 +9,6 @@ BulletTypeLine* BulletTypeLine::create() {
     return kite::createAutoreleased<BulletTypeLine>();
 }
 
-bool BulletTypeLine::init() {
-    return BulletType::init();
-}
-
 bool BulletTypeLine::loadForm() {
     return copyFormRow("config/BulletForm_Line.json", g_bulletForm_Line, m_form);
 }
@@ -25,9 +21,7 @@ void BulletTypeLine::shootBullet(int n) {
     const int count = m_form.bullet_count;
     if (count <= 0)
         return;
-    const float angle = static_cast<float>(m_form.angle) * kDegToRad;
-    const Row row{shooterPosition(), m_form.x,        m_form.y, m_form.interval,
-                  std::cos(angle),   std::sin(angle), count};
+    const Row row = rowOf(m_form);
     // Odd rows sit at +radius, even rows at -radius.
     const int forward = count % 2 == 1 ? m_form.radius : -m_form.radius;
     for (int i = 0; i < count; ++i) {

@@ -6,7 +6,6 @@
 class BulletTypeLine : public BulletType {
 public:
     static BulletTypeLine* create();
-    bool init() override;
 
     void shootBullet(int n) override;
     void update(float dt) override;

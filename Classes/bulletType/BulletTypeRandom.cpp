@@ -10,10 +10,6 @@ BulletTypeRandom* BulletTypeRandom::create() {
     return kite::createAutoreleased<BulletTypeRandom>();
 }
 
-bool BulletTypeRandom::init() {
-    return BulletType::init();
-}
-
 bool BulletTypeRandom::loadForm() {
     if (!copyFormRow("config/BulletForm_Random.json", g_bulletForm_Random, m_form))
         return false;
@@ -41,19 +37,13 @@ void BulletTypeRandom::initRandomInfo() {
 }
 
 void BulletTypeRandom::update(float dt) {
-    if (!advanceClock(dt))
-        return;
     // The volley timer runs from the start of the volley: shots leave at their release times.
-    m_volleyTimer += dt;
-    if (m_nextIndex >= m_bulletCount) {
-        m_clock = 0;
-        m_volleyTimer = 0;
-        m_nextIndex = 0;
-    } else if (static_cast<size_t>(m_nextIndex) < m_randomPts.size() &&
-               m_volleyTimer > m_randomPts[static_cast<size_t>(m_nextIndex)].releaseTime) {
-        shootBullet(m_nextIndex);
-        ++m_nextIndex;
-    }
+    const int shot = nextStaggeredShot(dt, m_bulletCount, [this](float timer, int next) {
+        return static_cast<size_t>(next) < m_randomPts.size() &&
+               timer > m_randomPts[static_cast<size_t>(next)].releaseTime;
+    });
+    if (shot >= 0)
+        shootBullet(shot);
 }
 
 void BulletTypeRandom::shootBullet(int n) {

@@ -16,7 +16,6 @@ public:
     };
 
     static BulletTypeRandom* create();
-    bool init() override;
 
     // Draws the spread from `kite::Random`; called once after `createBullet`.
     void initRandomInfo();
@@ -28,14 +27,11 @@ public:
     // Sorted by release time.
     const std::vector<RandomPt>& getRandomPts() const { return m_randomPts; }
     int getBulletCount() const { return m_bulletCount; }
-    int getNextIndex() const { return m_nextIndex; }
 
 private:
     bool loadForm() override;
 
     BulletForm_Random m_form;
     int m_bulletCount = 0;
-    int m_nextIndex = 0;
-    float m_volleyTimer = 0;
     std::vector<RandomPt> m_randomPts;
 };

@@ -9,10 +9,6 @@ BulletTypeSector* BulletTypeSector::create() {
     return kite::createAutoreleased<BulletTypeSector>();
 }
 
-bool BulletTypeSector::init() {
-    return BulletType::init();
-}
-
 void BulletTypeSector::copyForm() {
     m_formLoaded = true;
     copyFormRow("config/BulletForm_Sector.json", g_bulletForm_Sector, m_form);
@@ -30,20 +26,15 @@ void BulletTypeSector::update(float dt) {
 }
 
 void BulletTypeSector::updateStaggered(float dt) {
-    if (!advanceClock(dt))
-        return;
     // The clock keeps running through the volley, so the next one waits a full shot interval
-    // after this one ends.
-    m_volleyTimer += dt;
-    if (m_nextIndex >= m_bulletCount) {
-        m_clock = 0;
-        m_volleyTimer = 0;
-        m_nextIndex = 0;
-    } else if (m_volleyTimer > static_cast<float>(m_form.time_interval) / 1000.0f) {
-        m_volleyTimer = 0;
-        createOneBullet(m_nextIndex);
-        ++m_nextIndex;
-    }
+    // after this one ends. Each shot restarts the volley's timer: shots are `time_interval` apart.
+    const float apart = static_cast<float>(m_form.time_interval) / 1000.0f;
+    const int shot =
+        nextStaggeredShot(dt, m_bulletCount, [apart](float timer, int) { return timer > apart; });
+    if (shot < 0)
+        return;
+    m_volleyTimer = 0;
+    createOneBullet(shot);
 }
 
 void BulletTypeSector::shootBullet(int n) {

@@ -6,7 +6,6 @@
 class BulletTypeSector : public BulletType {
 public:
     static BulletTypeSector* create();
-    bool init() override;
 
     // The whole fan at once.
     void shootBullet(int n) override;
@@ -16,7 +15,6 @@ public:
 
     const BulletForm_Sector& getForm() const { return m_form; }
     int getBulletCount() const { return m_bulletCount; }
-    int getNextIndex() const { return m_nextIndex; }
 
 private:
     // The row is copied on the first update; a missing row is logged and fires nothing.
@@ -26,6 +24,4 @@ private:
     BulletForm_Sector m_form;
     bool m_formLoaded = false;
     int m_bulletCount = 0;
-    int m_nextIndex = 0;
-    float m_volleyTimer = 0;
 };

@@ -9,10 +9,6 @@ BulletTypeTriangle* BulletTypeTriangle::create() {
     return kite::createAutoreleased<BulletTypeTriangle>();
 }
 
-bool BulletTypeTriangle::init() {
-    return BulletType::init();
-}
-
 bool BulletTypeTriangle::loadForm() {
     return copyFormRow("config/BulletForm_Triangle.json", g_bulletForm_Triangle, m_form);
 }
@@ -25,9 +21,8 @@ void BulletTypeTriangle::shootBullet(int n) {
     const int count = m_form.bullet_count;
     if (count <= 0)
         return;
+    const Row row = rowOf(m_form);
     const float angle = static_cast<float>(m_form.angle) * kDegToRad;
-    const Row row{shooterPosition(), m_form.x,        m_form.y, m_form.interval,
-                  std::cos(angle),   std::sin(angle), count};
     const int half = count / 2;
     const bool odd = count % 2 == 1;
     for (int i = 0; i < count; ++i) {

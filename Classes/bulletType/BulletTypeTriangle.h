@@ -6,7 +6,6 @@
 class BulletTypeTriangle : public BulletType {
 public:
     static BulletTypeTriangle* create();
-    bool init() override;
 
     void shootBullet(int n) override;
     void update(float dt) override;

@@ -115,28 +115,17 @@ void ConfigRecordReader::checkLimits(const rapidjson::Value& record, int recordN
     }
 }
 
-ConfigReadStatus ConfigRecordReader::readInt(const rapidjson::Value& record, const char* key, int& out) {
-    auto it = record.FindMember(key);
-    if (it == record.MemberEnd())
-        return ConfigReadStatus::Missing;
-    if (!it->value.IsInt())
-        return ConfigReadStatus::WrongType;
-    out = it->value.GetInt();
-    return ConfigReadStatus::Ok;
-}
-
-ConfigReadStatus ConfigRecordReader::readString(const rapidjson::Value& record, const char* key,
-                                                std::string& out) {
-    auto it = record.FindMember(key);
-    if (it == record.MemberEnd())
-        return ConfigReadStatus::Missing;
-    if (!it->value.IsString())
-        return ConfigReadStatus::WrongType;
-    out.assign(it->value.GetString(), it->value.GetStringLength());
-    return ConfigReadStatus::Ok;
-}
-
 namespace {
+
+// `read` on member `key` of `record`: Missing when there is none, WrongType when `read` refuses
+// its value (and then leaves the caller's value alone).
+template <class Read>
+ConfigReadStatus readMember(const rapidjson::Value& record, const char* key, Read read) {
+    auto it = record.FindMember(key);
+    if (it == record.MemberEnd())
+        return ConfigReadStatus::Missing;
+    return read(it->value) ? ConfigReadStatus::Ok : ConfigReadStatus::WrongType;
+}
 
 // Every element of `value` as an integer; false when it is not an array of integers.
 bool readIntArray(const rapidjson::Value& value, std::vector<int>& out) {
@@ -155,28 +144,45 @@ bool readIntArray(const rapidjson::Value& value, std::vector<int>& out) {
 
 } // namespace
 
+ConfigReadStatus ConfigRecordReader::readInt(const rapidjson::Value& record, const char* key, int& out) {
+    return readMember(record, key, [&out](const rapidjson::Value& value) {
+        if (!value.IsInt())
+            return false;
+        out = value.GetInt();
+        return true;
+    });
+}
+
+ConfigReadStatus ConfigRecordReader::readString(const rapidjson::Value& record, const char* key,
+                                                std::string& out) {
+    return readMember(record, key, [&out](const rapidjson::Value& value) {
+        if (!value.IsString())
+            return false;
+        out.assign(value.GetString(), value.GetStringLength());
+        return true;
+    });
+}
+
 ConfigReadStatus ConfigRecordReader::readIntList(const rapidjson::Value& record, const char* key,
                                                  std::vector<int>& out) {
-    auto it = record.FindMember(key);
-    if (it == record.MemberEnd())
-        return ConfigReadStatus::Missing;
-    std::vector<int> numbers;
-    if (!readIntArray(it->value, numbers))
-        return ConfigReadStatus::WrongType;
-    out.insert(out.end(), numbers.begin(), numbers.end());
-    return ConfigReadStatus::Ok;
+    return readMember(record, key, [&out](const rapidjson::Value& value) {
+        std::vector<int> numbers;
+        if (!readIntArray(value, numbers))
+            return false;
+        out.insert(out.end(), numbers.begin(), numbers.end());
+        return true;
+    });
 }
 
 ConfigReadStatus ConfigRecordReader::readPoint(const rapidjson::Value& record, const char* key,
                                                kite::Vec2& out) {
-    auto it = record.FindMember(key);
-    if (it == record.MemberEnd())
-        return ConfigReadStatus::Missing;
-    std::vector<int> numbers;
-    if (!readIntArray(it->value, numbers) || numbers.size() != 2)
-        return ConfigReadStatus::WrongType;
-    out = kite::Vec2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
-    return ConfigReadStatus::Ok;
+    return readMember(record, key, [&out](const rapidjson::Value& value) {
+        std::vector<int> numbers;
+        if (!readIntArray(value, numbers) || numbers.size() != 2)
+            return false;
+        out = kite::Vec2(static_cast<float>(numbers[0]), static_cast<float>(numbers[1]));
+        return true;
+    });
 }
 
 ConfigReadStatus ConfigRecordReader::readPointList(const rapidjson::Value& record, const char* key,

@@ -16,10 +16,12 @@ void DataManager::purge() {
     clearConfigTables();
 }
 
-DataManager::DataManager() : m_laserUpValue(static_cast<int>(g_visibleSize.height)) {}
+DataManager::DataManager() {
+    m_session.laserUpValue = static_cast<int>(g_visibleSize.height); // No beam stops short yet.
+}
 
 void DataManager::setBornState(bool pending, int /*unused*/) {
-    m_bornState = pending;
+    m_session.bornState = pending;
     if (pending && m_popSceneHandler)
         m_popSceneHandler();
 }

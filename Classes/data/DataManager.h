@@ -1,14 +1,18 @@
 // The game's data: the config tables, the player profile and its save, the state of the
 // run, scoring and the economy, quests, the daily sign-in and generated player names.
 // Depends on the engine's files, key-value store, clock and random stream; the rest of the
-// game reads and changes game numbers only through this singleton.
+// game reads and changes game numbers only through this singleton. Its state lives in two
+// plain parts, `PlayerProfile` (saved) and `SessionState` (this run); its rules by concern in
+// DataManagerConfig, -Profile, -Economy, -Quest, -Sign and -RankName.cpp.
 #pragma once
 
 #include "data/ConfigField.h"
 #include "data/ConfigLoadReport.h"
 #include "data/ConfigTables.h"
 #include "data/GameEnums.h"
+#include "data/PlayerProfile.h"
 #include "data/SafeInt.h"
+#include "data/SessionState.h"
 
 #include "kite/Vec2.h"
 
@@ -36,7 +40,7 @@ public:
     // The table files in loading order (parameters and rank names load on their own).
     static const std::vector<ConfigTableFile>& getConfigTableFiles();
 
-    static constexpr int kQuestCount = 45;
+    static constexpr int kQuestCount = PlayerProfile::kQuestCount;
     static constexpr int kSignDays = 8;
     // The quest that counts completed quests.
     static constexpr int kQuestOfQuests = 45;
@@ -97,40 +101,40 @@ public:
     void loadUserFile();
     // Writes every profile key and flushes once; false when the store could not flush.
     bool writeUserFile();
-    void setUserName(const std::string& name) { m_userName = name; }
-    const std::string& getUserName() const { return m_userName; }
+    void setUserName(const std::string& name) { m_profile.userName = name; }
+    const std::string& getUserName() const { return m_profile.userName; }
     // Profile key -> value as saved, in the order of the save file.
     std::vector<std::pair<std::string, std::string>> getProfileSummary() const;
 
     // ---- Stock and score ----------------------------------------------------------------
     void addGold(int amount);
-    int getGold() const { return m_gold; }
+    int getGold() const { return m_profile.gold; }
     void addBomb(int amount);
     void subBomb(int n);
-    int getBomb() const { return m_bomb; }
-    void addShield(int n) { m_shield = SafeInt::add(m_shield, n); }
+    int getBomb() const { return m_profile.bomb; }
+    void addShield(int n) { m_profile.shield = SafeInt::add(m_profile.shield, n); }
     void subShield(int n);
-    int getShield() const { return m_shield; }
+    int getShield() const { return m_profile.shield; }
     void resetShieldHP();
     // True when the shield is spent (its hit points dropped below 1).
     bool subShieldHP(int damage);
-    int getShieldHP() const { return m_shieldHP; }
-    void setLife(int life) { m_life = life; }
-    int getLife() const { return m_life; }
+    int getShieldHP() const { return m_session.shieldHP; }
+    void setLife(int life) { m_profile.life = life; }
+    int getLife() const { return m_profile.life; }
     void addLife(int n);
     // True (and nothing changes) when there are fewer than `n` lives.
     bool subLife(int n);
     // Kind 1, 2, 3: a small, middle or large enemy; 5: a gold crystal; others score nothing.
     void addScoreType(int kind);
-    int getScore() const { return m_score; }
-    int getScorePerT() const { return m_scorePerT; }
-    int getGoldPerT() const { return m_goldPerT; }
+    int getScore() const { return m_profile.score; }
+    int getScorePerT() const { return m_session.scorePerT; }
+    int getGoldPerT() const { return m_session.goldPerT; }
     void addKillNum(int n);
-    int getKillNum() const { return m_killNum; }
-    int getKillNumTotal() const { return m_killNumTotal; }
-    void addEnemyNum(int n) { m_enemyNum = SafeInt::add(m_enemyNum, n); }
-    void resetEnemyNum() { m_enemyNum = 0; }
-    int getEnemyNum() const { return m_enemyNum; }
+    int getKillNum() const { return m_session.killNum; }
+    int getKillNumTotal() const { return m_profile.killNumTotal; }
+    void addEnemyNum(int n) { m_session.enemyNum = SafeInt::add(m_session.enemyNum, n); }
+    void resetEnemyNum() { m_session.enemyNum = 0; }
+    int getEnemyNum() const { return m_session.enemyNum; }
     // Small crystals a kill drops: `gold` raised by the gold upgrade, rounded up.
     int getKillGold(int gold) const;
     int getKillGold(PlaneSize size) const;
@@ -150,83 +154,83 @@ public:
     void setTollgate(int n);
     void setTollgateLateset();
     void nextTollgate();
-    int getTollgateIndex() const { return m_tollgateIndex; }
-    Tollgate getTollgate() const { return m_currentTollgate; }
-    int getHPRatio() const { return m_currentTollgate.hp_ratio; }
-    int getPowerRatio() const { return m_currentTollgate.power_ratio; }
+    int getTollgateIndex() const { return m_session.tollgateIndex; }
+    Tollgate getTollgate() const { return m_session.currentTollgate; }
+    int getHPRatio() const { return m_session.currentTollgate.hp_ratio; }
+    int getPowerRatio() const { return m_session.currentTollgate.power_ratio; }
     // Hit points `hp` of a plane raised by the level's and the wave's ratios, exact and rounded
     // down: hp x level % x wave %.
     int getEnemyHP(int hp) const;
     // An enemy bullet's `power` times the level's power ratio, exact and rounded down.
     int getEnemyBulletPower(int power) const;
     void addClearCount(int n);
-    int getClearCount() const { return m_clearCount; }
-    bool isInfiniteEnable() const { return m_clearCount >= m_para.infinite_mode; }
-    bool isBossEnable() const { return m_clearCount >= m_para.boss_mode; }
+    int getClearCount() const { return m_profile.clearCount; }
+    bool isInfiniteEnable() const { return m_profile.clearCount >= m_para.infinite_mode; }
+    bool isBossEnable() const { return m_profile.clearCount >= m_para.boss_mode; }
     void setHeroIndex(int index);
-    int getHeroIndex() const { return m_heroIndex; }
-    void setSceneID(SceneID id) { m_sceneID = id; }
-    SceneID getSceneID() const { return m_sceneID; }
-    void setPlayMode(ModeID mode) { m_playMode = mode; }
-    ModeID getPlayMode() const { return m_playMode; }
-    void setWaveCount(int count) { m_waveCount = count; }
-    void addWaveCount(int n) { m_waveCount = SafeInt::add(m_waveCount, n); }
-    int getWaveCount() const { return m_waveCount; }
+    int getHeroIndex() const { return m_profile.heroIndex; }
+    void setSceneID(SceneID id) { m_session.sceneID = id; }
+    SceneID getSceneID() const { return m_session.sceneID; }
+    void setPlayMode(ModeID mode) { m_session.playMode = mode; }
+    ModeID getPlayMode() const { return m_session.playMode; }
+    void setWaveCount(int count) { m_session.waveCount = count; }
+    void addWaveCount(int n) { m_session.waveCount = SafeInt::add(m_session.waveCount, n); }
+    int getWaveCount() const { return m_session.waveCount; }
     int getHpRatioPerWave() const;
     int getScoreRatioPerWave() const;
-    void setDistInInfi(int distance) { m_distInInfi = distance; }
-    int getDistInInfi() const { return m_distInInfi; }
+    void setDistInInfi(int distance) { m_session.distInInfi = distance; }
+    int getDistInInfi() const { return m_session.distInInfi; }
     // Raises the best distance to the current one first.
     int getHighScore();
-    void setBossExist(bool exist) { m_bossExist = exist; }
-    bool getBossExist() const { return m_bossExist; }
-    void setBattleBgSpeed(int speed) { m_battleBgSpeed = speed; }
-    int getBattleBgSpeed() const { return m_battleBgSpeed; }
+    void setBossExist(bool exist) { m_session.bossExist = exist; }
+    bool getBossExist() const { return m_session.bossExist; }
+    void setBattleBgSpeed(int speed) { m_session.battleBgSpeed = speed; }
+    int getBattleBgSpeed() const { return m_session.battleBgSpeed; }
     int getRewardSpeed() const { return m_para.reward_speed; }
     // Starts a battle: resets the per-battle counters.
     void resetTollgateData();
-    void changeHurtState() { m_hurtState = true; }
-    void resetHurtState() { m_hurtState = false; }
-    bool getHurtState() const { return m_hurtState; }
-    void addWinCount() { m_winCount = SafeInt::add(m_winCount, 1); }
-    void resetWinCount() { m_winCount = 0; }
-    int getWinCount() const { return m_winCount; }
+    void changeHurtState() { m_session.hurtState = true; }
+    void resetHurtState() { m_session.hurtState = false; }
+    bool getHurtState() const { return m_session.hurtState; }
+    void addWinCount() { m_profile.winCount = SafeInt::add(m_profile.winCount, 1); }
+    void resetWinCount() { m_profile.winCount = 0; }
+    int getWinCount() const { return m_profile.winCount; }
     void addBombUse(int n);
-    int getBombUse() const { return m_bombUse; }
+    int getBombUse() const { return m_session.bombUse; }
     void addRebornUse(int n);
-    int getRebornUse() const { return m_rebornUse; }
+    int getRebornUse() const { return m_session.rebornUse; }
     // `true` records a pending revive and pops the revive screen; `false` only clears it.
     void setBornState(bool pending, int unused = 1);
-    bool getBornState() const { return m_bornState; }
+    bool getBornState() const { return m_session.bornState; }
 
     // ---- Sound and small flags ------------------------------------------------------------
     // The player's music and effects volumes, in percent (saved in the profile).
-    int getMusicVolume() const { return m_musicVolume; }
-    int getEffectsVolume() const { return m_effectsVolume; }
-    void setMusicVolume(int percent) { m_musicVolume = std::clamp(percent, 0, kFullVolume); }
-    void setEffectsVolume(int percent) { m_effectsVolume = std::clamp(percent, 0, kFullVolume); }
-    void changeMuteState() { m_gameMute = !m_gameMute; }
-    void setSystemMuteState(bool mute) { m_systemMute = mute; }
-    bool getGameMuteState() const { return m_gameMute; }
+    int getMusicVolume() const { return m_profile.musicVolume; }
+    int getEffectsVolume() const { return m_profile.effectsVolume; }
+    void setMusicVolume(int percent) { m_profile.musicVolume = std::clamp(percent, 0, kFullVolume); }
+    void setEffectsVolume(int percent) { m_profile.effectsVolume = std::clamp(percent, 0, kFullVolume); }
+    void changeMuteState() { m_session.gameMute = !m_session.gameMute; }
+    void setSystemMuteState(bool mute) { m_session.systemMute = mute; }
+    bool getGameMuteState() const { return m_session.gameMute; }
     // Whether nothing may be played (the player's switch or the platform's).
-    bool getMuteState() const { return m_gameMute || m_systemMute; }
-    void setLaserUpValue(int y) { m_laserUpValue = y; }
-    int getLaserUpValue() const { return m_laserUpValue; }
-    void setLoadingState(bool played) { m_loadingState = played; }
-    bool getLoadingState() const { return m_loadingState; }
-    void setGuideIndex(int step) { m_guideIndex = step; }
-    int getGuideIndex() const { return m_guideIndex; }
-    void addGuideIndex() { ++m_guideIndex; }
-    void setGuideBombState(bool state) { m_guideBombState = state; }
-    bool getGuideBombState() const { return m_guideBombState; }
-    void setGuideShieldState(bool state) { m_guideShieldState = state; }
-    bool getGuideShieldState() const { return m_guideShieldState; }
-    void setItemPt(const kite::Vec2& point) { m_itemPt = point; }
-    kite::Vec2 getItemPt() const { return m_itemPt; }
-    void setBattleOutcome(BattleOutcome outcome) { m_battleOutcome = outcome; }
-    BattleOutcome getBattleOutcome() const { return m_battleOutcome; }
-    void setSignLayerExist(bool exist) { m_signLayerExist = exist; }
-    bool getSignLayerExist() const { return m_signLayerExist; }
+    bool getMuteState() const { return m_session.gameMute || m_session.systemMute; }
+    void setLaserUpValue(int y) { m_session.laserUpValue = y; }
+    int getLaserUpValue() const { return m_session.laserUpValue; }
+    void setLoadingState(bool played) { m_session.loadingState = played; }
+    bool getLoadingState() const { return m_session.loadingState; }
+    void setGuideIndex(int step) { m_profile.guideIndex = step; }
+    int getGuideIndex() const { return m_profile.guideIndex; }
+    void addGuideIndex() { ++m_profile.guideIndex; }
+    void setGuideBombState(bool state) { m_session.guideBombState = state; }
+    bool getGuideBombState() const { return m_session.guideBombState; }
+    void setGuideShieldState(bool state) { m_session.guideShieldState = state; }
+    bool getGuideShieldState() const { return m_session.guideShieldState; }
+    void setItemPt(const kite::Vec2& point) { m_session.itemPt = point; }
+    kite::Vec2 getItemPt() const { return m_session.itemPt; }
+    void setBattleOutcome(BattleOutcome outcome) { m_session.battleOutcome = outcome; }
+    BattleOutcome getBattleOutcome() const { return m_session.battleOutcome; }
+    void setSignLayerExist(bool exist) { m_session.signLayerExist = exist; }
+    bool getSignLayerExist() const { return m_session.signLayerExist; }
 
     // ---- Quests ---------------------------------------------------------------------------
     // Records the completion of quest 1-45 (`state` 1), completes quest 45 when enough
@@ -237,7 +241,7 @@ public:
     int getQuestState(int quest) const;
     // Pays the reward of a done quest and marks it claimed; nothing in any other state.
     void getQuestReward(int quest);
-    int getQuestClearCount() const { return m_questClearCount; }
+    int getQuestClearCount() const { return m_profile.questClearCount; }
     int getQuestUnRewardCount() const;
     // The checks of a won campaign level, by quest type; also records the hero quests.
     void checkQuest();
@@ -290,7 +294,7 @@ private:
     // Profile helpers (DataManagerProfile.cpp).
     struct IntKey {
         const char* key;
-        int DataManager::*member;
+        int PlayerProfile::*member;
         int defaultValue;
         int minValue;
         int maxValue;
@@ -326,63 +330,17 @@ private:
     ConfigRecordReader* m_recordReader = nullptr; // Set while one file is read.
     int m_recordNumber = 0;
 
-    // Profile.
-    int m_score = 0;
-    int m_gold = 0;
-    int m_bomb = 0;
-    int m_life = 0;
-    int m_shield = 0;
-    int m_heroIndex = 1;
-    int m_clearCount = 0;
-    int m_killNumTotal = 0;
-    int m_winCount = 0;
-    int m_questClearCount = 0;
-    int m_signMonth = 0;
-    int m_signDay = 0;
-    int m_signCount = 0;
-    int m_signDayNumber = 0; // `SignCalendar::dayNumber` of the last sign-in; 0 before any.
-    int m_logMonth = 0;
-    int m_logDay = 0;
-    int m_highScore = 0;
-    int m_guideIndex = 1;
-    std::string m_userName;
-    std::vector<int> m_questStates = std::vector<int>(kQuestCount, 0);
+    // Profile: what the player keeps between sessions.
+    PlayerProfile m_profile;
     int m_signState = 0;
 
-    // Battle.
-    int m_tollgateIndex = 1;
-    Tollgate m_currentTollgate;
-    int m_shieldHP = 0;
-    int m_killNum = 0;
-    int m_enemyNum = 0;
-    int m_bombUse = 0;
-    int m_rebornUse = 0;
-    bool m_hurtState = false;
-    int m_goldPerT = 0;
-    int m_scorePerT = 0;
-    int m_waveCount = 0;
-    int m_distInInfi = 0;
-    bool m_bossExist = false;
-    bool m_bornState = false;
-    int m_battleBgSpeed = 1;
-    int m_laserUpValue = 0;
-    SceneID m_sceneID = kSceneMenu;
-    ModeID m_playMode = kModeNone;
-    bool m_gameMute = false;
-    bool m_systemMute = false;
-    bool m_loadingState = false;
-    bool m_guideBombState = false;
-    bool m_guideShieldState = false;
-    kite::Vec2 m_itemPt;
-    bool m_signLayerExist = false;
+    // What this run of the game knows and does not save.
+    SessionState m_session;
 
     // Seams.
-    BattleOutcome m_battleOutcome = BattleOutcome::kNone;
     // Whether the profile in memory was read from the store, not made of defaults: one
     // read late must be merged with what this session did meanwhile.
     bool m_profileFromStore = false;
-    int m_musicVolume = kFullVolume;
-    int m_effectsVolume = kFullVolume;
     std::function<void(int)> m_questToastHandler;
     std::function<void(const std::string&)> m_customEventSender;
     std::function<void()> m_popSceneHandler;

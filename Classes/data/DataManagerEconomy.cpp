@@ -27,67 +27,67 @@ constexpr int kQuestRevivesInBattle = 31;
 // ---- Stock and score --------------------------------------------------------------------
 
 void DataManager::addGold(int amount) {
-    m_gold = SafeInt::add(m_gold, amount);
+    m_profile.gold = SafeInt::add(m_profile.gold, amount);
     if (amount < kBattleGoldLimit)
-        m_goldPerT = SafeInt::add(m_goldPerT, amount);
+        m_session.goldPerT = SafeInt::add(m_session.goldPerT, amount);
     checkGoldQuests();
 }
 
 void DataManager::addBomb(int amount) {
     if (amount == kTutorialGiftBomb) {
-        m_bomb = SafeInt::add(m_bomb, 1);
+        m_profile.bomb = SafeInt::add(m_profile.bomb, 1);
         return;
     }
-    m_bomb = SafeInt::add(m_bomb, amount);
+    m_profile.bomb = SafeInt::add(m_profile.bomb, amount);
     if (const QuestAttribute* q = quest(kQuestBombStock))
-        completeIf(kQuestBombStock, m_bomb >= q->index1);
+        completeIf(kQuestBombStock, m_profile.bomb >= q->index1);
     checkFirstAction(kQuestFirstBombGain);
 }
 
 void DataManager::subBomb(int n) {
-    m_bomb = SafeInt::add(m_bomb, -static_cast<int64_t>(n));
+    m_profile.bomb = SafeInt::add(m_profile.bomb, -static_cast<int64_t>(n));
     addBombUse(n);
     checkFirstAction(kQuestFirstBombUse);
 }
 
 void DataManager::addBombUse(int n) {
-    m_bombUse = SafeInt::add(m_bombUse, n);
+    m_session.bombUse = SafeInt::add(m_session.bombUse, n);
     if (const QuestAttribute* q = quest(kQuestBombsInBattle))
-        completeIf(kQuestBombsInBattle, m_bombUse >= q->index1);
+        completeIf(kQuestBombsInBattle, m_session.bombUse >= q->index1);
 }
 
 void DataManager::addRebornUse(int n) {
-    m_rebornUse = SafeInt::add(m_rebornUse, n);
+    m_session.rebornUse = SafeInt::add(m_session.rebornUse, n);
     if (const QuestAttribute* q = quest(kQuestRevivesInBattle))
-        completeIf(kQuestRevivesInBattle, m_rebornUse > q->index1);
+        completeIf(kQuestRevivesInBattle, m_session.rebornUse > q->index1);
 }
 
 void DataManager::subShield(int n) {
-    m_shield = SafeInt::add(m_shield, -static_cast<int64_t>(n));
+    m_profile.shield = SafeInt::add(m_profile.shield, -static_cast<int64_t>(n));
     resetShieldHP();
 }
 
 void DataManager::resetShieldHP() {
     const HeroAttributes* hero = selectedHero();
-    m_shieldHP = SafeInt::add(hero ? hero->shield_base : 0, getStrongValue(kStrongShield));
+    m_session.shieldHP = SafeInt::add(hero ? hero->shield_base : 0, getStrongValue(kStrongShield));
 }
 
 bool DataManager::subShieldHP(int damage) {
-    m_shieldHP = SafeInt::add(m_shieldHP, -static_cast<int64_t>(damage));
-    return m_shieldHP < 1;
+    m_session.shieldHP = SafeInt::add(m_session.shieldHP, -static_cast<int64_t>(damage));
+    return m_session.shieldHP < 1;
 }
 
 void DataManager::addLife(int n) {
-    m_life = SafeInt::add(m_life, n);
+    m_profile.life = SafeInt::add(m_profile.life, n);
     if (const QuestAttribute* q = quest(kQuestLifeStock))
-        completeIf(kQuestLifeStock, m_life >= q->index1);
+        completeIf(kQuestLifeStock, m_profile.life >= q->index1);
     checkFirstAction(kQuestFirstLifeGain);
 }
 
 bool DataManager::subLife(int n) {
-    if (m_life < n)
+    if (m_profile.life < n)
         return true;
-    m_life -= n;
+    m_profile.life -= n;
     return false;
 }
 
@@ -111,14 +111,14 @@ void DataManager::addScoreType(int kind) {
     default:
         break;
     }
-    m_score = SafeInt::add(m_score, points);
-    m_scorePerT = SafeInt::add(m_scorePerT, points);
+    m_profile.score = SafeInt::add(m_profile.score, points);
+    m_session.scorePerT = SafeInt::add(m_session.scorePerT, points);
     checkScoreQuests();
 }
 
 void DataManager::addKillNum(int n) {
-    m_killNum = SafeInt::add(m_killNum, n);
-    m_killNumTotal = SafeInt::add(m_killNumTotal, n);
+    m_session.killNum = SafeInt::add(m_session.killNum, n);
+    m_profile.killNumTotal = SafeInt::add(m_profile.killNumTotal, n);
     checkKillQuests();
 }
 
@@ -140,9 +140,9 @@ int DataManager::getKillGold(PlaneSize size) const {
 // ---- Upgrades ---------------------------------------------------------------------------
 
 HeroAttributes* DataManager::selectedHero() {
-    if (m_heroIndex < 1 || m_heroIndex > static_cast<int>(g_heroAttributes.size()))
+    if (m_profile.heroIndex < 1 || m_profile.heroIndex > static_cast<int>(g_heroAttributes.size()))
         return nullptr;
-    return &g_heroAttributes[static_cast<size_t>(m_heroIndex - 1)];
+    return &g_heroAttributes[static_cast<size_t>(m_profile.heroIndex - 1)];
 }
 
 const HeroAttributes* DataManager::selectedHero() const {
@@ -196,11 +196,11 @@ bool DataManager::strongLevel(StrongID id, int level) {
     HeroAttributes* hero = selectedHero();
     // Only the next level is for sale: a stale or repeated tap must not skip or rebuy one.
     if (!hero || !strongTable(id) || level != getStrongLevel(id) + 1 || level > kStrongMaxLevel ||
-        m_gold < getStrongGold(level))
+        m_profile.gold < getStrongGold(level))
         return false;
     if (hero->strongLevels.size() < static_cast<size_t>(kStrongKindCount))
         hero->strongLevels.resize(static_cast<size_t>(kStrongKindCount), 0);
-    m_gold -= getStrongGold(level);
+    m_profile.gold -= getStrongGold(level);
     hero->strongLevels[static_cast<size_t>(id)] = level;
     checkFirstAction(kQuestFirstUpgrade);
     checkStrongUp(id);
@@ -225,41 +225,41 @@ int DataManager::getCrazyTime() const {
 void DataManager::setTollgate(int n) {
     if (n < 1 || n > static_cast<int>(g_tollgate.size()))
         return;
-    m_tollgateIndex = n;
-    m_currentTollgate = g_tollgate[static_cast<size_t>(n - 1)];
+    m_session.tollgateIndex = n;
+    m_session.currentTollgate = g_tollgate[static_cast<size_t>(n - 1)];
 }
 
 void DataManager::setTollgateLateset() {
     int count = static_cast<int>(g_tollgate.size());
     if (count == 0)
         return;
-    setTollgate(m_clearCount < count ? m_clearCount + 1 : 1);
+    setTollgate(m_profile.clearCount < count ? m_profile.clearCount + 1 : 1);
 }
 
 void DataManager::nextTollgate() {
-    if (m_tollgateIndex < static_cast<int>(g_tollgate.size()))
-        setTollgate(m_tollgateIndex + 1);
+    if (m_session.tollgateIndex < static_cast<int>(g_tollgate.size()))
+        setTollgate(m_session.tollgateIndex + 1);
 }
 
 void DataManager::addClearCount(int n) {
-    if (static_cast<int64_t>(m_clearCount) + n <= static_cast<int64_t>(g_tollgate.size()))
-        m_clearCount = SafeInt::add(m_clearCount, n);
+    if (static_cast<int64_t>(m_profile.clearCount) + n <= static_cast<int64_t>(g_tollgate.size()))
+        m_profile.clearCount = SafeInt::add(m_profile.clearCount, n);
 }
 
 void DataManager::setHeroIndex(int index) {
     if (index < 1 || index > static_cast<int>(g_heroAttributes.size())) {
-        kite::log("DataManager: hero %d does not exist; hero %d stays selected", index, m_heroIndex);
+        kite::log("DataManager: hero %d does not exist; hero %d stays selected", index, m_profile.heroIndex);
         return;
     }
-    m_heroIndex = index;
+    m_profile.heroIndex = index;
 }
 
 int DataManager::getHpRatioPerWave() const {
-    return m_waveCount == 0 ? 100 : SafeInt::multiply(m_para.hp_ratio_wave, m_waveCount);
+    return m_session.waveCount == 0 ? 100 : SafeInt::multiply(m_para.hp_ratio_wave, m_session.waveCount);
 }
 
 int DataManager::getScoreRatioPerWave() const {
-    return m_waveCount == 0 ? 100 : SafeInt::multiply(m_para.score_ratio_wave, m_waveCount);
+    return m_session.waveCount == 0 ? 100 : SafeInt::multiply(m_para.score_ratio_wave, m_session.waveCount);
 }
 
 int DataManager::getEnemyHP(int hp) const {
@@ -271,21 +271,21 @@ int DataManager::getEnemyBulletPower(int power) const {
 }
 
 int DataManager::getHighScore() {
-    if (m_distInInfi > m_highScore)
-        m_highScore = m_distInInfi;
-    return m_highScore;
+    if (m_session.distInInfi > m_profile.highScore)
+        m_profile.highScore = m_session.distInInfi;
+    return m_profile.highScore;
 }
 
 void DataManager::resetTollgateData() {
-    m_enemyNum = 0;
-    m_killNum = 0;
-    m_bombUse = 0;
-    m_rebornUse = 0;
+    m_session.enemyNum = 0;
+    m_session.killNum = 0;
+    m_session.bombUse = 0;
+    m_session.rebornUse = 0;
     resetShieldHP();
-    m_hurtState = false;
-    m_goldPerT = 0;
-    m_scorePerT = 0;
-    m_distInInfi = 0;
-    m_waveCount = 0;
-    m_battleBgSpeed = 1;
+    m_session.hurtState = false;
+    m_session.goldPerT = 0;
+    m_session.scorePerT = 0;
+    m_session.distInInfi = 0;
+    m_session.waveCount = 0;
+    m_session.battleBgSpeed = 1;
 }

@@ -64,26 +64,26 @@ std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
     int levelCount = static_cast<int>(g_tollgate.size());
     // In the order of the save file; the stock defaults come from the parameters.
     return {
-        {"score", &DataManager::m_score, 0, 0, INT_MAX},
-        {"gold", &DataManager::m_gold, 0, 0, INT_MAX},
-        {"bomb", &DataManager::m_bomb, m_para.bomb, 0, INT_MAX},
-        {"life", &DataManager::m_life, m_para.life, 0, INT_MAX},
-        {"shield", &DataManager::m_shield, m_para.shield, 0, INT_MAX},
-        {"heroIndex", &DataManager::m_heroIndex, 1, 1, heroCount},
-        {"clearCount", &DataManager::m_clearCount, 0, 0, levelCount},
-        {"killNumTotal", &DataManager::m_killNumTotal, 0, 0, INT_MAX},
-        {"winCount", &DataManager::m_winCount, 0, 0, INT_MAX},
-        {"clearQuestNum", &DataManager::m_questClearCount, 0, 0, INT_MAX},
-        {"signMonth", &DataManager::m_signMonth, 0, 0, 12},
-        {"signDay", &DataManager::m_signDay, 0, 0, 31},
-        {"signCount", &DataManager::m_signCount, 0, 0, kSignDays},
-        {"signDayNumber", &DataManager::m_signDayNumber, 0, 0, INT_MAX},
-        {"logMonth", &DataManager::m_logMonth, 0, 0, 12},
-        {"logDay", &DataManager::m_logDay, 0, 0, 31},
-        {"highScore", &DataManager::m_highScore, 0, 0, INT_MAX},
-        {"guideIndex", &DataManager::m_guideIndex, 1, 1, kGuideDone},
-        {"musicVolume", &DataManager::m_musicVolume, kFullVolume, 0, kFullVolume},
-        {"effectsVolume", &DataManager::m_effectsVolume, kFullVolume, 0, kFullVolume},
+        {"score", &PlayerProfile::score, 0, 0, INT_MAX},
+        {"gold", &PlayerProfile::gold, 0, 0, INT_MAX},
+        {"bomb", &PlayerProfile::bomb, m_para.bomb, 0, INT_MAX},
+        {"life", &PlayerProfile::life, m_para.life, 0, INT_MAX},
+        {"shield", &PlayerProfile::shield, m_para.shield, 0, INT_MAX},
+        {"heroIndex", &PlayerProfile::heroIndex, 1, 1, heroCount},
+        {"clearCount", &PlayerProfile::clearCount, 0, 0, levelCount},
+        {"killNumTotal", &PlayerProfile::killNumTotal, 0, 0, INT_MAX},
+        {"winCount", &PlayerProfile::winCount, 0, 0, INT_MAX},
+        {"clearQuestNum", &PlayerProfile::questClearCount, 0, 0, INT_MAX},
+        {"signMonth", &PlayerProfile::signMonth, 0, 0, 12},
+        {"signDay", &PlayerProfile::signDay, 0, 0, 31},
+        {"signCount", &PlayerProfile::signCount, 0, 0, kSignDays},
+        {"signDayNumber", &PlayerProfile::signDayNumber, 0, 0, INT_MAX},
+        {"logMonth", &PlayerProfile::logMonth, 0, 0, 12},
+        {"logDay", &PlayerProfile::logDay, 0, 0, 31},
+        {"highScore", &PlayerProfile::highScore, 0, 0, INT_MAX},
+        {"guideIndex", &PlayerProfile::guideIndex, 1, 1, kGuideDone},
+        {"musicVolume", &PlayerProfile::musicVolume, kFullVolume, 0, kFullVolume},
+        {"effectsVolume", &PlayerProfile::effectsVolume, kFullVolume, 0, kFullVolume},
     };
 }
 
@@ -106,9 +106,9 @@ std::vector<int> readDigitKey(const std::string& key, int count, int maxValue) {
 } // namespace
 
 void DataManager::loadUserFile() {
-    m_gameMute = false;
-    m_systemMute = false;
-    m_bornState = false;
+    m_session.gameMute = false;
+    m_session.systemMute = false;
+    m_session.bornState = false;
 
     kite::UserDefault* store = kite::UserDefault::getInstance();
     m_profileFromStore = store->isLoaded();
@@ -118,13 +118,13 @@ void DataManager::loadUserFile() {
         if (clamped != value)
             kite::log("save: key \"%s\" holds %d, outside %d to %d; read as %d", entry.key, value,
                       entry.minValue, entry.maxValue, clamped);
-        this->*entry.member = clamped;
+        m_profile.*entry.member = clamped;
     }
-    m_userName = store->getStringForKey(kUserNameKey, "");
+    m_profile.userName = store->getStringForKey(kUserNameKey, "");
     for (HeroAttributes& hero : g_heroAttributes)
         hero.strongLevels = readDigitKey(heroKey(hero), kStrongKindCount, kStrongMaxLevel);
     resetShieldHP();
-    m_questStates = readDigitKey(kQuestStatesKey, kQuestCount, kMaxQuestState);
+    m_profile.questStates = readDigitKey(kQuestStatesKey, kQuestCount, kMaxQuestState);
 }
 
 bool DataManager::writeUserFile() {
@@ -135,51 +135,52 @@ bool DataManager::writeUserFile() {
         std::vector<IntKey> keys = profileIntKeys();
         std::vector<int> session;
         for (const IntKey& entry : keys)
-            session.push_back(this->*entry.member);
-        std::string sessionName = m_userName;
+            session.push_back(m_profile.*entry.member);
+        std::string sessionName = m_profile.userName;
         std::vector<std::vector<int>> sessionLevels;
         for (const HeroAttributes& hero : g_heroAttributes)
             sessionLevels.push_back(hero.strongLevels);
-        std::vector<int> sessionQuests = m_questStates;
-        bool flags[] = {m_gameMute, m_systemMute, m_bornState};
-        auto shieldHP = m_shieldHP; // A save can come mid-battle.
+        std::vector<int> sessionQuests = m_profile.questStates;
+        bool flags[] = {m_session.gameMute, m_session.systemMute, m_session.bornState};
+        auto shieldHP = m_session.shieldHP; // A save can come mid-battle.
 
         loadUserFile();
         for (size_t i = 0; i < keys.size(); ++i) {
             const IntKey& entry = keys[i];
-            int merged = mergedValue(mergeOf(entry.key), this->*entry.member, session[i], entry.defaultValue);
-            this->*entry.member =
+            int merged =
+                mergedValue(mergeOf(entry.key), m_profile.*entry.member, session[i], entry.defaultValue);
+            m_profile.*entry.member =
                 std::clamp(merged, entry.minValue, std::max(entry.minValue, entry.maxValue));
         }
         if (!sessionName.empty())
-            m_userName = sessionName;
+            m_profile.userName = sessionName;
         for (size_t i = 0; i < g_heroAttributes.size(); ++i)
             g_heroAttributes[i].strongLevels =
                 furthestDigits(g_heroAttributes[i].strongLevels, sessionLevels[i]);
-        m_questStates = furthestDigits(m_questStates, sessionQuests);
-        m_gameMute = flags[0];
-        m_systemMute = flags[1];
-        m_bornState = flags[2];
-        m_shieldHP = shieldHP;
+        m_profile.questStates = furthestDigits(m_profile.questStates, sessionQuests);
+        m_session.gameMute = flags[0];
+        m_session.systemMute = flags[1];
+        m_session.bornState = flags[2];
+        m_session.shieldHP = shieldHP;
         kite::log(
             "save: the store could be read at last; merged this session's progress into the saved profile");
     }
     for (const IntKey& entry : profileIntKeys())
-        store->setIntegerForKey(entry.key, this->*entry.member);
-    store->setStringForKey(kUserNameKey, m_userName);
+        store->setIntegerForKey(entry.key, m_profile.*entry.member);
+    store->setStringForKey(kUserNameKey, m_profile.userName);
     for (const HeroAttributes& hero : g_heroAttributes)
         store->setStringForKey(heroKey(hero), DigitString::format(hero.strongLevels));
-    store->setStringForKey(kQuestStatesKey, DigitString::format(m_questStates));
+    store->setStringForKey(kQuestStatesKey, DigitString::format(m_profile.questStates));
     return store->flush();
 }
 
 std::vector<std::pair<std::string, std::string>> DataManager::getProfileSummary() const {
     std::vector<std::pair<std::string, std::string>> summary;
     for (const IntKey& entry : profileIntKeys())
-        summary.emplace_back(entry.key, std::to_string(this->*entry.member));
-    summary.emplace_back(kUserNameKey, m_userName);
+        summary.emplace_back(entry.key, std::to_string(m_profile.*entry.member));
+    summary.emplace_back(kUserNameKey, m_profile.userName);
     for (const HeroAttributes& hero : g_heroAttributes)
         summary.emplace_back(heroKey(hero), DigitString::format(hero.strongLevels));
-    summary.emplace_back(kQuestStatesKey, DigitString::format(m_questStates));
+    summary.emplace_back(kQuestStatesKey, DigitString::format(m_profile.questStates));
     return summary;
 }

@@ -52,13 +52,13 @@ const QuestAttribute* DataManager::quest(int number) const {
 }
 
 int DataManager::getQuestState(int quest) const {
-    if (quest < 1 || quest > static_cast<int>(m_questStates.size()))
+    if (quest < 1 || quest > static_cast<int>(m_profile.questStates.size()))
         return kStateOpen;
-    return m_questStates[static_cast<size_t>(quest - 1)];
+    return m_profile.questStates[static_cast<size_t>(quest - 1)];
 }
 
 bool DataManager::isQuestOpen(int number) const {
-    return number >= 1 && number <= static_cast<int>(m_questStates.size()) &&
+    return number >= 1 && number <= static_cast<int>(m_profile.questStates.size()) &&
            getQuestState(number) == kStateOpen;
 }
 
@@ -70,7 +70,7 @@ bool DataManager::completeIf(int number, bool condition) {
 }
 
 void DataManager::setQuestState(int quest, int state) {
-    if (quest < 1 || quest > static_cast<int>(m_questStates.size())) {
+    if (quest < 1 || quest > static_cast<int>(m_profile.questStates.size())) {
         kite::log("DataManager: quest %d does not exist", quest);
         return;
     }
@@ -82,13 +82,13 @@ void DataManager::setQuestState(int quest, int state) {
                   state);
         return;
     }
-    m_questStates[static_cast<size_t>(quest - 1)] = kStateDone;
-    m_questClearCount = SafeInt::add(m_questClearCount, 1);
+    m_profile.questStates[static_cast<size_t>(quest - 1)] = kStateDone;
+    m_profile.questClearCount = SafeInt::add(m_profile.questClearCount, 1);
     // Quest 45 counts completions; it is recorded here, without a toast of its own.
     const QuestAttribute* counter = this->quest(kQuestOfQuests);
-    if (counter && isQuestOpen(kQuestOfQuests) && m_questClearCount >= counter->index1) {
-        m_questStates[static_cast<size_t>(kQuestOfQuests - 1)] = kStateDone;
-        m_questClearCount = SafeInt::add(m_questClearCount, 1);
+    if (counter && isQuestOpen(kQuestOfQuests) && m_profile.questClearCount >= counter->index1) {
+        m_profile.questStates[static_cast<size_t>(kQuestOfQuests - 1)] = kStateDone;
+        m_profile.questClearCount = SafeInt::add(m_profile.questClearCount, 1);
     }
     showQuestClear(quest);
     writeUserFile();
@@ -98,17 +98,18 @@ void DataManager::getQuestReward(int quest) {
     const QuestAttribute* record = this->quest(quest);
     if (!record || getQuestState(quest) != kStateDone)
         return;
-    m_questStates[static_cast<size_t>(quest - 1)] = kStateClaimed;
+    m_profile.questStates[static_cast<size_t>(quest - 1)] = kStateClaimed;
     // Paid directly: no quest checks run and the battle's gold counter stays as it is.
-    m_gold = SafeInt::add(m_gold, record->gold);
-    m_shield = SafeInt::add(m_shield, record->shield);
-    m_bomb = SafeInt::add(m_bomb, record->bomb);
-    m_life = SafeInt::add(m_life, record->life);
+    m_profile.gold = SafeInt::add(m_profile.gold, record->gold);
+    m_profile.shield = SafeInt::add(m_profile.shield, record->shield);
+    m_profile.bomb = SafeInt::add(m_profile.bomb, record->bomb);
+    m_profile.life = SafeInt::add(m_profile.life, record->life);
     writeUserFile();
 }
 
 int DataManager::getQuestUnRewardCount() const {
-    return static_cast<int>(std::count(m_questStates.begin(), m_questStates.end(), kStateDone));
+    return static_cast<int>(
+        std::count(m_profile.questStates.begin(), m_profile.questStates.end(), kStateDone));
 }
 
 void DataManager::checkFirstAction(int quest) {
@@ -118,14 +119,14 @@ void DataManager::checkFirstAction(int quest) {
 void DataManager::checkKillBoss() {
     for (int number : kBossRushKillQuests) {
         if (const QuestAttribute* q = quest(number))
-            completeIf(number, m_killNum >= q->index2);
+            completeIf(number, m_session.killNum >= q->index2);
     }
 }
 
 void DataManager::checkHurtState(int bossNumber) {
     for (int number : kNoHitBossQuests) {
         if (const QuestAttribute* q = quest(number))
-            completeIf(number, bossNumber == q->index2 && !m_hurtState);
+            completeIf(number, bossNumber == q->index2 && !m_session.hurtState);
     }
 }
 
@@ -161,14 +162,14 @@ void DataManager::checkHeroPlane() {
 void DataManager::checkScoreQuests() {
     for (int number : kScoreQuests) {
         if (const QuestAttribute* q = quest(number))
-            completeIf(number, m_score >= q->index1);
+            completeIf(number, m_profile.score >= q->index1);
     }
 }
 
 void DataManager::checkGoldQuests() {
     for (int number : kGoldQuests) {
         if (const QuestAttribute* q = quest(number))
-            completeIf(number, m_gold >= q->index1);
+            completeIf(number, m_profile.gold >= q->index1);
     }
 }
 
@@ -176,10 +177,10 @@ void DataManager::checkKillQuests() {
     bool tutorialQuestDone = false;
     for (int number : kKillQuests) {
         const QuestAttribute* q = quest(number);
-        if (q && completeIf(number, m_killNumTotal >= q->index1) && number == kTutorialKillQuest)
+        if (q && completeIf(number, m_profile.killNumTotal >= q->index1) && number == kTutorialKillQuest)
             tutorialQuestDone = true;
     }
-    if (tutorialQuestDone && m_guideIndex == kTutorialKillStep) {
+    if (tutorialQuestDone && m_profile.guideIndex == kTutorialKillStep) {
         setItemPt(kite::Vec2(g_visibleSize.width * 0.5f, g_visibleSize.height - 123));
         if (m_customEventSender)
             m_customEventSender("guide");
@@ -193,17 +194,17 @@ void DataManager::checkQuest() {
         bool condition = false;
         switch (q.type) {
         case kTypeLevelCleared:
-            condition = m_playMode == kModeStory && m_clearCount == q.index1;
+            condition = m_session.playMode == kModeStory && m_profile.clearCount == q.index1;
             break;
         case kTypeEveryEnemy:
-            condition = m_playMode == kModeStory && q.index1 <= m_tollgateIndex &&
-                        m_tollgateIndex <= q.index2 && m_killNum == m_enemyNum;
+            condition = m_session.playMode == kModeStory && q.index1 <= m_session.tollgateIndex &&
+                        m_session.tollgateIndex <= q.index2 && m_session.killNum == m_session.enemyNum;
             break;
         case kTypeWinStreak:
-            condition = m_winCount >= q.index1;
+            condition = m_profile.winCount >= q.index1;
             break;
         case kTypeNoHit:
-            condition = m_tollgateIndex == q.index1 && !m_hurtState;
+            condition = m_session.tollgateIndex == q.index1 && !m_session.hurtState;
             break;
         default:
             break;

@@ -28,16 +28,17 @@ bool DataManager::isSignedToday() const {
     // A clock set back to before the last sign-in does not open the day again: nothing is
     // paid twice until the clock passes it.
     const kite::LocalTime now = kite::Clock::getInstance().localTime();
-    const bool beforeLastSign = SignCalendar::dayNumber(now.year, now.month, now.day) < m_signDayNumber;
-    return (m_signMonth == now.month && m_signDay == now.day) || beforeLastSign;
+    const bool beforeLastSign =
+        SignCalendar::dayNumber(now.year, now.month, now.day) < m_profile.signDayNumber;
+    return (m_profile.signMonth == now.month && m_profile.signDay == now.day) || beforeLastSign;
 }
 
 bool DataManager::checkFirstSign() {
     int month = 0, day = 0, hour = 0;
     getCurrentTime(month, day, hour);
-    if (month != m_logMonth || day != m_logDay) {
-        m_logMonth = month;
-        m_logDay = day;
+    if (month != m_profile.logMonth || day != m_profile.logDay) {
+        m_profile.logMonth = month;
+        m_profile.logDay = day;
     }
     if (isSignedToday()) {
         m_signState = 1;
@@ -49,12 +50,12 @@ bool DataManager::checkFirstSign() {
 
 int DataManager::getSignCount() {
     if (m_signState == 1)
-        return m_signCount;
+        return m_profile.signCount;
     kite::LocalTime now = kite::Clock::getInstance().localTime();
-    if (!SignCalendar::continuesSeries(now.day, now.year, m_signMonth, m_signDay))
-        m_signCount = 0;
-    m_signCount = std::min(m_signCount, kShownSeriesCap);
-    return m_signCount;
+    if (!SignCalendar::continuesSeries(now.day, now.year, m_profile.signMonth, m_profile.signDay))
+        m_profile.signCount = 0;
+    m_profile.signCount = std::min(m_profile.signCount, kShownSeriesCap);
+    return m_profile.signCount;
 }
 
 void DataManager::sign() {
@@ -66,27 +67,27 @@ void DataManager::sign() {
     }
     int month = 0, day = 0, hour = 0;
     getCurrentTime(month, day, hour);
-    m_signMonth = month;
-    m_signDay = day;
+    m_profile.signMonth = month;
+    m_profile.signDay = day;
     const kite::LocalTime now = kite::Clock::getInstance().localTime();
-    m_signDayNumber = SignCalendar::dayNumber(now.year, now.month, now.day);
-    m_signCount = std::min(m_signCount + 1, static_cast<int>(kSignDays));
+    m_profile.signDayNumber = SignCalendar::dayNumber(now.year, now.month, now.day);
+    m_profile.signCount = std::min(m_profile.signCount + 1, static_cast<int>(kSignDays));
     m_signState = 1;
 
-    if (m_signCount > static_cast<int>(g_signAttributes.size())) {
-        kite::log("DataManager: config/Sign.json has no day %d; nothing is paid", m_signCount);
+    if (m_profile.signCount > static_cast<int>(g_signAttributes.size())) {
+        kite::log("DataManager: config/Sign.json has no day %d; nothing is paid", m_profile.signCount);
     } else {
         // Each day pays its own kinds, every amount doubled, through the stock operations so
         // that their quests run.
-        const SignAttribute& reward = g_signAttributes[static_cast<size_t>(m_signCount - 1)];
-        bool all = m_signCount >= 7;
-        if (m_signCount <= 2 || all)
+        const SignAttribute& reward = g_signAttributes[static_cast<size_t>(m_profile.signCount - 1)];
+        bool all = m_profile.signCount >= 7;
+        if (m_profile.signCount <= 2 || all)
             addGold(reward.gold * 2);
-        if (m_signCount == 6 || all)
+        if (m_profile.signCount == 6 || all)
             addBomb(reward.bomb * 2);
-        if (m_signCount == 5 || all)
+        if (m_profile.signCount == 5 || all)
             addLife(reward.life * 2);
-        if (m_signCount == 3 || m_signCount == 4 || all)
+        if (m_profile.signCount == 3 || m_profile.signCount == 4 || all)
             addShield(reward.shield * 2);
     }
     writeUserFile();

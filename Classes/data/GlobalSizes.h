@@ -1,5 +1,6 @@
 // The sizes fixed once at launch and read by everything that places nodes on the screen.
-// The application start-up assigns them right after the design resolution is applied.
+// The application start-up sets them right after the design resolution is applied; tests set
+// and reset them through the same two functions.
 #pragma once
 
 #include "kite/Size.h"
@@ -10,3 +11,8 @@ extern kite::Size g_designResolution;
 extern kite::Size g_visibleSize;
 // Visible height / 1920: bullet and formation speeds are multiplied by it.
 extern float g_velocitySacle;
+
+// Sets the visible area (design units) and the speed scale that follows from it.
+void setGlobalSizes(const kite::Size& visible);
+// Back to the defaults, those of a 480 x 800 screen.
+void resetGlobalSizes();

@@ -59,8 +59,7 @@ bool GameApp::applicationDidFinishLaunching() {
                                       kite::ResolutionPolicy::FIXED_WIDTH);
     for (const char* folder : kSearchFolders)
         kite::FileUtils::getInstance()->addSearchPath(folder);
-    g_visibleSize = director->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
+    setGlobalSizes(director->getVisibleSize());
     director->setAnimationInterval(1.0 / 60.0);
     // Missing crystal art is logged; battles still run without it.
     loadGoldAtlases();
@@ -74,18 +73,32 @@ bool GameApp::applicationDidFinishLaunching() {
     loadGoldAniamtion();
     kite::log("%s", kite::FileUtils::getInstance()->getWritablePath().c_str());
 
-    std::string error;
-    kite::Scene* scene = createStartScene(getStartSceneName(), error);
-    if (!scene) {
-        kite::log("GameApp: %s", error.c_str());
+    kite::Scene* scene = createFirstScene();
+    if (!scene)
         return false;
-    }
     director->runWithScene(scene);
     if (isAutoplay()) {
         m_pilot = Pilot::create();
         m_pilot->engage();
     }
     return true;
+}
+
+kite::Scene* GameApp::createFirstScene() const {
+    const std::string& name = getStartSceneName();
+    if (hasHostScene(name)) {
+        kite::Scene* scene = createHostScene(name);
+        if (!scene)
+            kite::log("GameApp: the host's scene '%s' could not be created", name.c_str());
+        return scene;
+    }
+    std::string error;
+    kite::Scene* scene = createStartScene(name, error);
+    if (!scene) {
+        const std::string hostScenes = describeHostScenes();
+        kite::log("GameApp: %s%s%s", error.c_str(), hostScenes.empty() ? "" : ", ", hostScenes.c_str());
+    }
+    return scene;
 }
 
 void GameApp::applicationDidEnterBackground() {

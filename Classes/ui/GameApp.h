@@ -16,5 +16,8 @@ public:
     void describeState(kite::StateSink& sink) const override;
 
 private:
+    // The scene `--scene` names: the host's own, else the game's; nullptr (logged) when none is.
+    kite::Scene* createFirstScene() const;
+
     kite::RefPtr<Pilot> m_pilot; // Only with autoplay.
 };

@@ -9,7 +9,6 @@
 #include "ui/ScreenShowcase.h"
 
 #include "kite/Scene.h"
-#include "kite/examples/KitchenSink.h"
 
 #include <cstdlib>
 #include <functional>
@@ -38,7 +37,6 @@ const std::vector<StartScene>& startScenes() {
         {"menu", [] { return MenuScene::createScene(); }},
         {"map", [] { return MissionSceneNew::createScene(); }},
         {"load", [] { return LoadScene::createScene(); }},
-        {"kitchen-sink", [] { return kite::KitchenSink::createScene(); }},
         {"gallery", [] { return GalleryScene::createScene(1); }},
     };
     return table;

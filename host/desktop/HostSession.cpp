@@ -1,6 +1,7 @@
 // Engine set-up shared by the headless and windowed hosts.
 #include "HostSession.h"
 
+#include "HostScenes.h"
 #include "ObjectStats.h"
 #include "OutputFolders.h"
 #include "PlayEndStop.h"
@@ -93,6 +94,7 @@ bool HostSession::launch(float pixelsWide, float pixelsHigh, std::string& error)
         if (!watcher->beforeLaunch(error))
             return false;
     m_app.setStartSceneName(m_options.sceneName);
+    addHostScenes(m_app);
     m_app.setAutoplay(m_options.autoplay);
     if (!m_app.applicationDidFinishLaunching()) {
         error = "the game failed to launch (see the log above)";

@@ -2,6 +2,7 @@
 // headless when asked to or when no window can be opened.
 #include "HeadlessHost.h"
 #include "HostOptions.h"
+#include "HostScenes.h"
 #include "ReplayStart.h"
 #include "WindowHost.h"
 
@@ -37,10 +38,6 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "skyraid: %s\n%s", error.c_str(), hostUsage().c_str());
         return 2;
     }
-    if (options.help) {
-        std::printf("%s\nscenes: %s\n", hostUsage().c_str(), describeStartScenes().c_str());
-        return 0;
-    }
     if (options.version) {
         std::printf("skyraid %s\n", gameVersion());
         return 0;
@@ -52,6 +49,12 @@ int main(int argc, char** argv) {
     int status;
     {
         GameApp app;
+        if (options.help) {
+            addHostScenes(app);
+            std::printf("%s\nscenes: %s, %s\n", hostUsage().c_str(), describeStartScenes().c_str(),
+                        app.describeHostScenes().c_str());
+            return 0;
+        }
         status = runGame(options, app);
     }
     kite::AudioEngine::destroyInstance();

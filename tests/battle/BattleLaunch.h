@@ -32,8 +32,7 @@ inline void launchBattleData() {
     EXPECT_TRUE(data->loadConfigFiles());
     data->loadUserFile();
     data->setTollgateLateset();
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
-    g_velocitySacle = g_visibleSize.height / 1920.0f;
+    setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
     BulletManager::purge();
     CollisionManager::purge();
     HeroPlane::purge();

@@ -3,6 +3,7 @@
 // scene with the battle's bullet and hit-effect nodes, and to add small in-test records.
 #pragma once
 
+#include "GameSingletons.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
 #include "battle/GameScene.h"
@@ -29,11 +30,8 @@ protected:
     void SetUp() override { start(kite::Size(480, 800), 1); }
 
     void TearDown() override {
+        restoreGameState();
         m_harness.reset();
-        kite::setLogToStderr(true);
-        DataManager::purge();
-        g_visibleSize = kite::Size(480, 800);
-        g_velocitySacle = 800.0f / 1920.0f;
     }
 
     // A new director and game data; `frameSize` in pixels on the 480 x 800 design.
@@ -51,8 +49,7 @@ protected:
         ASSERT_TRUE(data->loadInitPara());
         ASSERT_TRUE(data->loadConfigFiles());
         data->setTollgate(1);
-        g_visibleSize = kite::Director::getInstance()->getVisibleSize();
-        g_velocitySacle = g_visibleSize.height / 1920.0f;
+        setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
         BulletManager::purge();
         CollisionManager::purge();
     }

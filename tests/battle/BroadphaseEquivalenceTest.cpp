@@ -6,6 +6,7 @@
 // and boss (hit points, sparks), the same kills, scores, gold, drops, shield and hero.
 #include "CollisionReference.h"
 
+#include "GameSingletons.h"
 #include "battle/BossPlane.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionGrid.h"
@@ -325,8 +326,7 @@ private:
         data->setLife(3);
         data->addShield(pick(3));
         data->resetShieldHP();
-        g_visibleSize = kite::Director::getInstance()->getVisibleSize();
-        g_velocitySacle = g_visibleSize.height / 1920.0f;
+        setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
         for (const PlaneFormation& entry : g_planeFormation)
             if (entry.plane_id >= 1 && entry.plane_id <= static_cast<int>(g_planeAttributes.size()))
                 m_planeIds.push_back(entry.plane_id);
@@ -365,13 +365,7 @@ private:
         m_planes.clear();
         m_bosses.clear();
         m_bomber.reset();
-        HeroPlane::purge();
-        CollisionManager::purge();
-        BulletManager::purge();
-        kite::setLogToStderr(true);
-        DataManager::purge();
-        g_visibleSize = kite::Size(480, 800);
-        g_velocitySacle = 800.0f / 1920.0f;
+        restoreGameState();
     }
 
     void bringHero(bool revive) {

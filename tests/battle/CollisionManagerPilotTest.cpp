@@ -3,6 +3,7 @@
 // than a hero nobody moves.
 #include "PilotedBattle.h"
 
+#include "GameSingletons.h"
 #include "battle/CollisionReport.h"
 
 #include <string>
@@ -49,11 +50,7 @@ Haul autoplay(const std::string& name, long long seed, int frames) {
         describeCollision(report);
         haul.report = report.toJson();
     }
-    HeroPlane::purge();
-    kite::setLogToStderr(true);
-    DataManager::purge();
-    g_visibleSize = kite::Size(480, 800);
-    g_velocitySacle = 800.0f / 1920.0f;
+    restoreGameState();
     return haul;
 }
 

@@ -126,6 +126,37 @@ TEST_F(CollisionManagerTest, EachFrameTakesInWhatWasRegisteredBefore) {
     EXPECT_TRUE(m_collision->getHeroBullets().getPendingAdd().empty());
 }
 
+TEST_F(CollisionManagerTest, BulletsJoinAndLeaveTheListOfWhoeverFiredThem) {
+    struct Case {
+        EntityType type;
+        const CollisionRegistry<Bullet>* list; // nullptr: no list takes it.
+        int counted;                           // Enemy bullets count as fired.
+    };
+    const Case cases[] = {
+        {kEntityHero, &m_collision->getHeroBullets(), 0},
+        {kEntityWing, &m_collision->getWingBullets(), 0},
+        {kEntityEnemy, &m_collision->getEnemyBullets(), 1},
+        {kEntityNone, nullptr, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        kite::RefPtr<Bullet> bullet = newBullet();
+        bullet->setEntityType(c.type);
+        const int before = m_collision->getEnemyBulletsRegistered();
+        m_collision->addBullet(bullet);
+        m_collision->refreshNew();
+        EXPECT_EQ(m_collision->getEnemyBulletsRegistered() - before, c.counted);
+        const CollisionRegistry<Bullet>* lists[] = {
+            &m_collision->getHeroBullets(), &m_collision->getWingBullets(), &m_collision->getEnemyBullets()};
+        for (const CollisionRegistry<Bullet>* list : lists)
+            EXPECT_EQ(list->getLive().contains(bullet), list == c.list);
+        m_collision->removeBullet(bullet);
+        for (const CollisionRegistry<Bullet>* list : lists)
+            EXPECT_EQ(list->getPendingRemoval().contains(bullet), list == c.list);
+        m_collision->refreshOld();
+    }
+}
+
 TEST_F(CollisionManagerTest, RemovalsGoToTheirOwnPendingList) {
     kite::RefPtr<Bullet> hero = newBullet(), wing = newBullet(), enemy = newBullet();
     kite::RefPtr<kite::Node> sweep = kite::Node::create();

@@ -105,7 +105,7 @@ TEST_F(LaserScanTest, CrossingTakesWholeSecondsOfTheScreenAt267UnitsASecond) {
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message()
                      << c.visible.width << " x " << c.visible.height << ", direction " << c.dir);
-        g_visibleSize = c.visible;
+        setGlobalSizes(c.visible);
         EXPECT_EQ(LaserScan::sweepDuration(c.dir), c.seconds);
     }
 }

@@ -5,6 +5,7 @@
 
 #include "HeroFixture.h"
 #include "PilotedBattle.h"
+#include "battle/BulletContainer.h"
 #include "battle/PilotBrain.h"
 #include "ui/GameApp.h"
 
@@ -176,13 +177,14 @@ protected:
         for (int frame = 0; frame < frames; ++frame) {
             harness().step();
             const kite::Vec2 h = hero->getPlane()->getPosition();
-            std::vector<kite::Node*> struck;
+            std::vector<std::pair<BulletContainer*, Bullet*>> struck;
             for (kite::Node* container : m_scene->getChildByTag(GameScene::kBulletNodeTag)->getChildren())
                 for (kite::Node* bullet : container->getChildren())
                     if (bullet->getPosition().distanceSquared(h) < 400)
-                        struck.push_back(bullet);
-            for (kite::Node* bullet : struck)
-                BulletType::removeBullet(bullet);
+                        struck.emplace_back(static_cast<BulletContainer*>(container),
+                                            static_cast<Bullet*>(bullet));
+            for (const auto& [container, bullet] : struck)
+                container->land(bullet);
             hits += static_cast<int>(struck.size());
         }
         return hits;
@@ -336,8 +338,7 @@ TEST(PilotBattleTest, AutoplayLetsThePilotFlyTheBattleTheHostStartsAt) {
         DataManager::purge();
         kite::setLogToStderr(true);
     }
-    g_visibleSize = kite::Size(480, 800);
-    g_velocitySacle = 800.0f / 1920.0f;
+    resetGlobalSizes();
 }
 
 TEST(PilotBattleTest, APilotedCampaignBattleHoldsTheHeroAndReplaysExactly) {

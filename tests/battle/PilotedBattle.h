@@ -5,6 +5,7 @@
 #pragma once
 
 #include "BattleLaunch.h"
+#include "GameSingletons.h"
 #include "battle/BattleLauncher.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
@@ -67,10 +68,6 @@ inline PilotedResult runBattleFlownBy(bool piloted, const std::string& name, lon
         describeBattle(report);
         outcome.report = report.toJson();
     }
-    HeroPlane::purge();
-    kite::setLogToStderr(true);
-    DataManager::purge();
-    g_visibleSize = kite::Size(480, 800);
-    g_velocitySacle = 800.0f / 1920.0f;
+    restoreGameState();
     return outcome;
 }

@@ -52,13 +52,13 @@ TEST(PlaneTypeExitTest, StraightFlightsLeaveAtTheFirstEdgeAhead) {
     };
     const kite::Size saved = g_visibleSize;
     for (const ExitCase& c : cases) {
-        g_visibleSize = c.screen;
+        setGlobalSizes(c.screen);
         kite::Vec2 exit;
         PlaneType::calculateDstPos(c.start, c.degrees * 0.017453292f, exit);
         EXPECT_NEAR(exit.x, c.exit.x, 0.01f) << c.what;
         EXPECT_NEAR(exit.y, c.exit.y, 0.01f) << c.what;
     }
-    g_visibleSize = saved;
+    setGlobalSizes(saved);
 }
 
 TEST(PlaneTypeExitTest, EdgesBehindOrParallelGiveNoHit) {

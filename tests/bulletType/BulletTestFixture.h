@@ -17,6 +17,8 @@
 #include "kite/Sprite.h"
 #include "kite/testing/Harness.h"
 
+#include "GameSingletons.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -34,8 +36,7 @@ protected:
         DataManager* data = DataManager::getInstance();
         ASSERT_TRUE(data->loadInitPara());
         ASSERT_TRUE(data->loadConfigFiles());
-        g_visibleSize = kite::Size(kWidth, kHeight);
-        g_velocitySacle = kHeight / 1920.0f;
+        setGlobalSizes(kite::Size(kWidth, kHeight));
         BulletManager::purge();
         BulletManager::getInstance();
         CollisionManager::purge();
@@ -54,11 +55,7 @@ protected:
         m_harness.step();
     }
 
-    void TearDown() override {
-        BulletManager::purge();
-        CollisionManager::purge();
-        DataManager::purge();
-    }
+    void TearDown() override { restoreGameState(); }
 
     // Appends a bullet row and a gun-pattern row naming kind row `formRow`; returns the
     // pattern's id.

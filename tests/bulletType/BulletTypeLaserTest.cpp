@@ -336,7 +336,7 @@ TEST_F(BulletTypeLaserTest, PreviewBeamRunsFromThePlaneToNearTheTop) {
     data()->setSceneID(kScenePlaneChosen);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "height " << c.visibleHeight << ", shooter at " << c.shooterY);
-        g_visibleSize = kite::Size(480, c.visibleHeight);
+        setGlobalSizes(kite::Size(480, c.visibleHeight));
         m_shooter->setPosition(240, c.shooterY);
         BulletTypeLaser* laser = addLaser();
         EXPECT_EQ(laser->getClipRect(), c.clip);

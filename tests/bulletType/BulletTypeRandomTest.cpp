@@ -5,6 +5,7 @@
 #include "kite/Random.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -45,27 +46,28 @@ protected:
 };
 
 TEST_F(BulletTypeRandomTest, SpreadIsDrawnFromTheGameStreamAndSortedByReleaseTime) {
-    kite::Random expectedStream = kite::Random::getInstance();
+    // Seed 7 of the game's stream; the spread of six within 120 units between 240 and 300 degrees.
+    kite::Random::getInstance().setSeed(7);
     const int id = addRandom(randomRow(6, 120, 240, 300));
     auto* formation = fire<BulletTypeRandom>(id, kEntityEnemy, 1000, 1000000);
     ASSERT_NE(formation, nullptr);
-
-    std::vector<BulletTypeRandom::RandomPt> expected;
-    for (int i = 0; i < 6; ++i) {
-        BulletTypeRandom::RandomPt pt;
-        pt.distance = expectedStream.uniform() * 120;
-        pt.angle = expectedStream.uniform() * (300 * kDegToRad - 240 * kDegToRad) + 240 * kDegToRad;
-        pt.releaseTime = (120 - pt.distance) / 600; // Unscaled speed.
-        expected.push_back(pt);
-    }
-    std::stable_sort(expected.begin(), expected.end(),
-                     [](const auto& a, const auto& b) { return a.releaseTime < b.releaseTime; });
+    struct Point {
+        float distance, angleDegrees, releaseTime;
+    };
+    // Drawn in pairs (distance, angle) from lrand48 seeded with 7, then ordered by release time.
+    const Point expected[] = {
+        {93.86259f, 293.46279f, 0.0435624f}, {59.35257f, 257.85437f, 0.1010790f},
+        {31.97330f, 280.92211f, 0.1467112f}, {31.85887f, 247.74665f, 0.1469019f},
+        {19.19540f, 283.22646f, 0.1680077f}, {1.20666f, 245.60069f, 0.1979889f},
+    };
     const std::vector<BulletTypeRandom::RandomPt>& pts = formation->getRandomPts();
-    ASSERT_EQ(pts.size(), expected.size());
+    ASSERT_EQ(pts.size(), std::size(expected));
     for (size_t i = 0; i < pts.size(); ++i) {
-        EXPECT_FLOAT_EQ(pts[i].distance, expected[i].distance) << i;
-        EXPECT_FLOAT_EQ(pts[i].angle, expected[i].angle) << i;
-        EXPECT_FLOAT_EQ(pts[i].releaseTime, expected[i].releaseTime) << i;
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(pts[i].distance, expected[i].distance, 1e-3f);
+        EXPECT_NEAR(pts[i].angle / kDegToRad, expected[i].angleDegrees, 1e-3f);
+        // Released when a bullet at 600 units per second (unscaled) from the centre would pass it.
+        EXPECT_NEAR(pts[i].releaseTime, expected[i].releaseTime, 1e-5f);
     }
 }
 

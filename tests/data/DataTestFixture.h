@@ -25,7 +25,7 @@ protected:
         DataManager::purge();
         kite::FileUtils::getInstance()->setWritablePath(m_dataDir.path());
         kite::FileUtils::getInstance()->setAssetsRoot(SKYRAID_ASSETS_DIR);
-        g_visibleSize = kite::Size(480, 800);
+        resetGlobalSizes();
         kite::Clock::getInstance().setFixedTime(localTime(2023, 6, 15));
     }
 

@@ -1,5 +1,6 @@
 // Whole campaign battles: a battle started as the host starts it runs 1800 frames, launches
 // formations whose planes fire, and the same seed replays the same battle.
+#include "GameSingletons.h"
 #include "battle/BattleLaunch.h"
 #include "battle/BattleLauncher.h"
 #include "battle/BulletManager.h"
@@ -47,10 +48,7 @@ BattleRun runBattle(const std::string& name, long long seed, int frames) {
     kite::RunReport report;
     describeBattle(report);
     run.report = report.toJson();
-    kite::setLogToStderr(true);
-    DataManager::purge();
-    g_visibleSize = kite::Size(480, 800);
-    g_velocitySacle = 800.0f / 1920.0f;
+    restoreGameState();
     return run;
 }
 
@@ -62,13 +60,19 @@ int counter(const std::string& json, const std::string& key) {
 }
 
 TEST(BattleScenarioTest, CampaignBattleLaunchesFormationsWhosePlanesFire) {
+    // Seed 7, 30 s of the first level with nobody at the controls: the figures of that run.
     const BattleRun run = runBattle("battle:1", 7, 1800);
-    EXPECT_GT(counter(run.report, "formations_launched"), 5) << run.report;
-    EXPECT_GT(counter(run.report, "enemies_spawned"), counter(run.report, "formations_launched"));
-    EXPECT_GE(counter(run.report, "enemies_live"), 0);
-    EXPECT_GT(counter(run.report, "enemy_bullets_fired"), 0);
-    EXPECT_GE(counter(run.report, "enemy_bullets_live"), 0);
-    EXPECT_GT(run.peakEnemyBullets, 0);
+    struct Figure {
+        const char* key;
+        int value;
+    };
+    const Figure figures[] = {
+        {"formations_launched", 10}, {"enemies_spawned", 49},   {"enemies_live", 2},
+        {"enemy_bullets_fired", 98}, {"enemy_bullets_live", 6},
+    };
+    for (const Figure& figure : figures)
+        EXPECT_EQ(counter(run.report, figure.key), figure.value) << figure.key << " in " << run.report;
+    EXPECT_EQ(run.peakEnemyBullets, 16);
 }
 
 TEST(BattleScenarioTest, SameSeedReplaysTheSameBattle) {

@@ -2,6 +2,7 @@
 // formation, changes form, is killed by the hero's guns and dies, for most seeds. Each run
 // stops when the boss has finished dying, when the hero's last life is gone, or after ten
 // minutes of battle, and prints what the run report says of it.
+#include "GameSingletons.h"
 #include "battle/BattleLaunch.h"
 #include "battle/BattleLauncher.h"
 #include "battle/BossRecord.h"
@@ -77,11 +78,7 @@ BossFight flyFirstLevel(long long seed) {
         fight.report = report.toJson(0);
         pilot->disengage();
     }
-    HeroPlane::purge();
-    kite::setLogToStderr(true);
-    DataManager::purge();
-    g_visibleSize = kite::Size(480, 800);
-    g_velocitySacle = 800.0f / 1920.0f;
+    restoreGameState();
     return fight;
 }
 

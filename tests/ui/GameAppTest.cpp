@@ -2,7 +2,10 @@
 // game is away and go on afterwards exactly as if it had never left.
 #include "ui/FrontEndFixture.h"
 
+#include "GameSingletons.h"
+
 #include "kite/RunReport.h"
+#include "kite/Scene.h"
 
 namespace {
 
@@ -51,6 +54,38 @@ TEST(GameAppTest, TheBackgroundFreezesABattleAndItsMusicWithNoFrameLost) {
                                                "resumeBackgroundMusic"};
     ASSERT_GE(music.size(), expected.size());
     EXPECT_EQ(std::vector<std::string>(music.end() - 3, music.end()), expected);
+}
+
+} // namespace
+
+namespace {
+
+// Launches `app` at `scene` on a fresh harness; whether it launched.
+bool launchAt(GameApp& app, const std::string& scene) {
+    kite::testing::Harness harness(frontEndHarnessOptions(800, 3));
+    GameStateGuard restore;
+    kite::setLogToStderr(false);
+    DataManager::purge();
+    app.setStartSceneName(scene);
+    const bool launched = app.applicationDidFinishLaunching();
+    if (launched)
+        harness.step(1);
+    return launched;
+}
+
+TEST(GameAppTest, HostScenesStartByNameAndTheGameAloneHasNone) {
+    GameApp bare;
+    EXPECT_FALSE(launchAt(bare, "kitchen-sink")) << "the game itself has no showcase";
+
+    GameApp hosted;
+    int made = 0;
+    hosted.addHostScene("probe", [&made] {
+        ++made;
+        return kite::Scene::create();
+    });
+    EXPECT_EQ(hosted.describeHostScenes(), "probe");
+    EXPECT_TRUE(launchAt(hosted, "probe"));
+    EXPECT_EQ(made, 1);
 }
 
 } // namespace

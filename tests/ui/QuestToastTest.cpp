@@ -23,7 +23,7 @@ TEST(QuestToastTest, ShowsTheQuestTitleNearTheTopForALittleOverASecond) {
     DataManager* data = DataManager::getInstance();
     ASSERT_TRUE(data->loadInitPara());
     ASSERT_TRUE(data->loadConfigFiles());
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
+    setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
     kite::Scene* scene = kite::Scene::create();
     harness.run(scene);
     harness.step(1);
@@ -58,7 +58,7 @@ TEST(QuestToastTest, TheLongestQuestFitsOneLineBetweenTheDiamonds) {
     DataManager* data = DataManager::getInstance();
     ASSERT_TRUE(data->loadInitPara());
     ASSERT_TRUE(data->loadConfigFiles());
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
+    setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
     kite::Scene* scene = kite::Scene::create();
     harness.run(scene);
     harness.step(1);

@@ -26,7 +26,7 @@ TEST(StoreNoticeTest, ShowsWhileProgressIsNotOnDisk) {
     kite::testing::LogCapture log(true);
     kite::UserDefault::destroyInstance();
     kite::FileUtils::getInstance()->setWritablePath(dataDir.path());
-    g_visibleSize = kite::Director::getInstance()->getVisibleSize();
+    setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
     kite::Scene* scene = kite::Scene::create();
     harness.run(scene);
 

@@ -2,11 +2,14 @@
 // foreground, the drawing surface it wants, and what it adds to a run report.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <string>
 
 namespace kite {
 
 class RunReport;
+class Scene;
 class StateSink;
 
 struct GLContextAttrs {
@@ -37,8 +40,28 @@ public:
     void setAutoplay(bool autoplay) { m_autoplay = autoplay; }
     bool isAutoplay() const { return m_autoplay; }
 
+    // Scenes a host brings of its own (the engine's showcase), started by name like the
+    // game's; set before launch. The game asks for one before its own names.
+    void addHostScene(const std::string& name, std::function<Scene*()> create) {
+        m_hostScenes[name] = create;
+    }
+    // The host's scene called `name`, made now; nullptr when the host has none so called.
+    Scene* createHostScene(const std::string& name) const {
+        auto found = m_hostScenes.find(name);
+        return found == m_hostScenes.end() ? nullptr : found->second();
+    }
+    bool hasHostScene(const std::string& name) const { return m_hostScenes.count(name) != 0; }
+    // The host's scene names, comma-separated in name order ("" when it has none).
+    std::string describeHostScenes() const {
+        std::string text;
+        for (const auto& [name, create] : m_hostScenes)
+            text += (text.empty() ? "" : ", ") + name;
+        return text;
+    }
+
 private:
     std::string m_startSceneName;
+    std::map<std::string, std::function<Scene*()>> m_hostScenes;
     bool m_autoplay = false;
 };
 

@@ -101,6 +101,9 @@ private:
 
     void bind(Node* target);
     void applyCurrentFrame();
+    // A jump to `m_current`: the frame shows at once, playing or paused, and every binding
+    // reads its keys afresh.
+    void jumpTo(bool playing);
     void advanceOneFrame();
     void reachedFrame(int frame);
     void fireLastFrame();

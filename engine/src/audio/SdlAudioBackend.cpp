@@ -103,44 +103,40 @@ std::string SdlAudioBackend::locate(const std::string& file) {
     return path;
 }
 
-Mix_Music* SdlAudioBackend::music(const std::string& file) {
-    auto found = m_music.find(file);
-    if (found != m_music.end())
+template <class Sound, class Load>
+Sound* SdlAudioBackend::cachedSound(std::unordered_map<std::string, Sound*>& cache, const std::string& file,
+                                    const char* what, Load load) {
+    auto found = cache.find(file);
+    if (found != cache.end())
         return found->second;
     if (m_reported.count(file))
         return nullptr;
     std::string path = locate(file);
     if (path.empty())
         return nullptr;
-    Mix_Music* loaded = Mix_LoadMUS(path.c_str());
+    Sound* loaded = load(path);
     if (!loaded) {
-        logOnce(file, "cannot load music '" + path + "': " + Mix_GetError());
+        logOnce(file, std::string("cannot load ") + what + " '" + path + "': " + Mix_GetError());
         return nullptr;
     }
-    m_music[file] = loaded;
+    cache[file] = loaded;
     return loaded;
 }
 
+Mix_Music* SdlAudioBackend::music(const std::string& file) {
+    return cachedSound(m_music, file, "music",
+                       [](const std::string& path) { return Mix_LoadMUS(path.c_str()); });
+}
+
 Mix_Chunk* SdlAudioBackend::chunk(const std::string& file) {
-    auto found = m_chunks.find(file);
-    if (found != m_chunks.end())
-        return found->second;
-    if (m_reported.count(file))
-        return nullptr;
-    std::string path = locate(file);
-    if (path.empty())
-        return nullptr;
-    // The mixer's own file loader leaks its file handle when decoding fails.
-    SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
-    Mix_Chunk* loaded = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
-    if (source)
-        SDL_RWclose(source);
-    if (!loaded) {
-        logOnce(file, "cannot load effect '" + path + "': " + Mix_GetError());
-        return nullptr;
-    }
-    m_chunks[file] = loaded;
-    return loaded;
+    return cachedSound(m_chunks, file, "effect", [](const std::string& path) {
+        // The mixer's own file loader leaks its file handle when decoding fails.
+        SDL_RWops* source = SDL_RWFromFile(path.c_str(), "rb");
+        Mix_Chunk* loaded = source ? Mix_LoadWAV_RW(source, 0) : nullptr;
+        if (source)
+            SDL_RWclose(source);
+        return loaded;
+    });
 }
 
 void SdlAudioBackend::preloadMusic(const std::string& file) {

@@ -48,6 +48,11 @@ private:
     // The loaded piece or sample, or nullptr after logging (once per file) why not.
     Mix_Music* music(const std::string& file);
     Mix_Chunk* chunk(const std::string& file);
+    // The one loader of both: `cache`'s entry for `file`, else `load(path)` cached, else nullptr
+    // after one log line naming the file (`what` says music or effect); never retried.
+    template <class Sound, class Load>
+    Sound* cachedSound(std::unordered_map<std::string, Sound*>& cache, const std::string& file,
+                       const char* what, Load load);
     // The full path of `file`, or empty after logging (once) that it is missing.
     std::string locate(const std::string& file);
     void logOnce(const std::string& file, const std::string& message);

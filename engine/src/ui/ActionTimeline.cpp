@@ -96,18 +96,16 @@ void ActionTimeline::gotoFrameAndPlay(int start, int end, int current, bool loop
     m_end = end;
     m_current = std::clamp(current, start, end);
     m_loop = loop;
-    m_playing = true;
-    m_pending = 0;
-    m_hasFrame = true;
-    ++m_generation;
-    for (Binding& binding : m_bindings)
-        binding.lastKey = -1;
-    applyCurrentFrame();
+    jumpTo(true);
 }
 
 void ActionTimeline::gotoFrameAndPause(int frame) {
     m_current = clampFrame(frame, "pause");
-    m_playing = false;
+    jumpTo(false);
+}
+
+void ActionTimeline::jumpTo(bool playing) {
+    m_playing = playing;
     m_pending = 0;
     m_hasFrame = true;
     ++m_generation;
