@@ -15,11 +15,13 @@ namespace {
 // A figure for reports, never a synchronisation point, hence relaxed; atomic so that an object
 // made off the game thread cannot skew it.
 std::atomic<long> g_liveRefs{0};
+std::atomic<long> g_constructedRefs{0};
 
 } // namespace
 
 Ref::Ref() {
     g_liveRefs.fetch_add(1, std::memory_order_relaxed);
+    g_constructedRefs.fetch_add(1, std::memory_order_relaxed);
 }
 
 Ref::~Ref() {
@@ -28,6 +30,10 @@ Ref::~Ref() {
 
 long Ref::getLiveCount() {
     return g_liveRefs.load(std::memory_order_relaxed);
+}
+
+long Ref::getConstructedCount() {
+    return g_constructedRefs.load(std::memory_order_relaxed);
 }
 
 void Ref::retain() {
@@ -70,10 +76,15 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
+    // Released from a list of its own, as a release may autorelease more; the list's
+    // capacity comes back afterwards, so a steady frame does not grow it again.
     std::vector<Ref*> objects;
     objects.swap(m_objects);
     for (Ref* object : objects)
         object->release();
+    objects.clear();
+    if (m_objects.empty())
+        m_objects.swap(objects);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {
