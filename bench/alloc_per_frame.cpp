@@ -17,12 +17,12 @@
 #include "ui/GameApp.h"
 
 #include <algorithm>
-#include <cxxabi.h>
-#include <execinfo.h>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
+#include <execinfo.h>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -143,7 +143,8 @@ std::vector<Frame> flyBattle(const Settings& settings, const std::string& dataDi
         Frame frame;
         frame.number = number;
         frame.allocations = kite::testing::allocationCount() - allocationsBefore;
-        frame.quiet = kite::Ref::getConstructedCount() == madeBefore && kite::Ref::getLiveCount() == liveBefore;
+        frame.quiet =
+            kite::Ref::getConstructedCount() == madeBefore && kite::Ref::getLiveCount() == liveBefore;
         frames.push_back(frame);
         if (!running)
             break;
@@ -167,15 +168,16 @@ void printFigures(const Settings& settings, const std::vector<Frame>& all) {
     double mean = frames.empty() ? 0 : static_cast<double>(total) / static_cast<double>(frames.size());
     std::printf("scene %s seed %lld: frames %zu..%zu\n", settings.scene.c_str(), settings.seed,
                 static_cast<size_t>(settings.skip), all.size());
-    std::printf("allocations per frame: %.2f on average (%ld in %zu frames), %ld frames with none\n", mean, total,
-                frames.size(), zeroFrames);
+    std::printf("allocations per frame: %.2f on average (%ld in %zu frames), %ld frames with none\n", mean,
+                total, frames.size(), zeroFrames);
     std::printf("quiet frames (nothing made or ended): %ld, of which %ld allocated (%ld allocations)\n",
                 quietFrames, quietWithAllocations, quietAllocations);
     std::sort(frames.begin(), frames.end(),
               [](const Frame& a, const Frame& b) { return a.allocations > b.allocations; });
     std::printf("busiest frames:");
     for (size_t i = 0; i < std::min(settings.worst, frames.size()); ++i)
-        std::printf(" %ld (%ld%s)", frames[i].number, frames[i].allocations, frames[i].quiet ? ", quiet" : "");
+        std::printf(" %ld (%ld%s)", frames[i].number, frames[i].allocations,
+                    frames[i].quiet ? ", quiet" : "");
     std::printf("\n");
 }
 
@@ -184,7 +186,8 @@ void printFigures(const Settings& settings, const std::vector<Frame>& all) {
 int main(int argc, char** argv) {
     Settings settings;
     if (!parseSettings(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: alloc_per_frame [--scene NAME] [--seed N] [--frames N] [--skip N] [--worst N] [--sites N]\n");
+        std::fprintf(stderr, "usage: alloc_per_frame [--scene NAME] [--seed N] [--frames N] [--skip N] "
+                             "[--worst N] [--sites N]\n");
         return 2;
     }
     std::filesystem::path dataDir =

@@ -85,7 +85,10 @@ public:
 
     ParticleSystem();
     // False (logged with the file and key) when the plist or its texture cannot be read.
+    // A file is read once: later systems of the same name reuse its parsed description.
     bool initWithFile(const std::string& plist);
+    // Forgets the parsed descriptions (they are also dropped when the search paths change).
+    static void purgeDescriptionCache();
     bool initWithConfig(const ParticleConfig& config, Texture2D* texture);
 
     // Starts emitting again from the beginning, dropping the particles alive.

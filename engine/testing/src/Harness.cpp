@@ -33,6 +33,7 @@ void resetEngineState() {
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
     ParticleSystem::resetSeedCounter();
+    ParticleSystem::purgeDescriptionCache();
     SceneReader::purgeCache();
     ArmatureDataManager::destroyInstance();
 }
