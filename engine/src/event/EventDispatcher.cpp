@@ -63,6 +63,7 @@ struct EventDispatcher::Impl {
     unsigned long registrations = 0;
     unsigned long listenerChanges = 0; // Bumped on every registration and removal.
     int dispatchDepth = 0;             // Dispatches under way (callbacks may dispatch).
+    std::vector<Touch*> touchList;     // Storage of the last touch phase's list.
 
     // Where a listener stands in the asking order of one dispatch.
     struct Rank {
@@ -521,8 +522,13 @@ void EventDispatcher::dispatchTouchPhase(EventTouch::EventCode code, int id, con
         m_impl->touches.erase(it);
         touch->release();
     }
-    EventTouch event(code, {touch});
+    // The one-touch list is reused from phase to phase (a nested phase makes its own).
+    std::vector<Touch*> touches;
+    touches.swap(m_impl->touchList);
+    touches.assign(1, touch);
+    EventTouch event(code, std::move(touches));
     dispatchEvent(&event);
+    m_impl->touchList = event.takeTouches();
     touch->release();
 }
 

@@ -5,6 +5,7 @@
 #include "kite/ArmatureDataManager.h"
 #include "kite/AudioEngine.h"
 #include "kite/AutoreleasePool.h"
+#include "kite/BMFont.h"
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
 #include "kite/FileUtils.h"
@@ -34,6 +35,7 @@ void resetEngineState() {
     TextureCache::destroyInstance();
     ParticleSystem::resetSeedCounter();
     ParticleSystem::purgeDescriptionCache();
+    BMFont::purgeCache();
     SceneReader::purgeCache();
     ArmatureDataManager::destroyInstance();
 }
