@@ -1,7 +1,8 @@
 // Heap allocations per frame of a piloted battle, counted by replacing `operator new`: the
 // battle is started as the host starts it (`--scene battle:1 --autoplay`, headless, null
 // backend, a temporary data dir), and each frame's count is kept. A frame is quiet when it
-// made no engine object and ended none: nothing was spawned, killed or loaded in it.
+// made no node and the engine objects alive stayed the same: nothing was spawned, killed or
+// loaded in it.
 //
 // `--sites N` instead lists the N call chains that allocate most after the skipped frames (its
 // own bookkeeping then inflates the counts).
@@ -11,6 +12,7 @@
 #include "HostSession.h"
 
 #include "kite/AudioEngine.h"
+#include "kite/Node.h"
 #include "kite/Ref.h"
 #include "kite/testing/AllocationCount.h"
 
@@ -46,7 +48,7 @@ struct Settings {
 };
 
 // Call chains of the allocations seen by the hook, innermost first.
-constexpr int kSiteDepth = 10;
+constexpr int kSiteDepth = 16;
 constexpr int kHookFrames = 3; // The hook, the counting `allocate` and `operator new`.
 using Chain = std::vector<void*>;
 std::map<Chain, long>& siteCounts() {
@@ -134,7 +136,7 @@ std::vector<Frame> flyBattle(const Settings& settings, const std::string& dataDi
         if (settings.sites && number == settings.skip)
             kite::testing::setAllocationHook(recordSite);
         long allocationsBefore = kite::testing::allocationCount();
-        long madeBefore = kite::Ref::getConstructedCount();
+        long madeBefore = kite::Node::getConstructedCount();
         long liveBefore = kite::Ref::getLiveCount();
         long long ranBefore = session.framesRun();
         bool running = session.tick();
@@ -144,7 +146,7 @@ std::vector<Frame> flyBattle(const Settings& settings, const std::string& dataDi
         frame.number = number;
         frame.allocations = kite::testing::allocationCount() - allocationsBefore;
         frame.quiet =
-            kite::Ref::getConstructedCount() == madeBefore && kite::Ref::getLiveCount() == liveBefore;
+            kite::Node::getConstructedCount() == madeBefore && kite::Ref::getLiveCount() == liveBefore;
         frames.push_back(frame);
         if (!running)
             break;

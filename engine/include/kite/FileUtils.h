@@ -42,6 +42,10 @@ public:
     // up each time, as the writable folder's files do.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
+    // The regular files under `folder` (relative, searched in every search folder and the
+    // root) whose names end with `suffix`, as names to look up (`folder/...`), sorted and
+    // without repeats. Empty when no such folder exists.
+    std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) const;
     // Forgets the kept answers, for a caller that adds files under the assets root.
     void purgeCachedFullPaths();
     // Changes (process-wide, across instances) whenever the kept answers are dropped: a

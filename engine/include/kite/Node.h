@@ -31,6 +31,8 @@ public:
     ~Node() override;
     // Nodes constructed and not yet destroyed (a subset of `Ref::getLiveCount`).
     static long getLiveCount();
+    // Nodes constructed since the process began: a frame that made none spawned nothing.
+    static long getConstructedCount();
 
     // Children. `addChild` retains; removal releases. Children with equal local z keep
     // the order in which they were added (or last reordered).

@@ -89,6 +89,9 @@ public:
     bool initWithFile(const std::string& plist);
     // Forgets the parsed descriptions (they are also dropped when the search paths change).
     static void purgeDescriptionCache();
+    // Reads `plist` and its texture into the cache without making a system (nor drawing a
+    // seed); false when either cannot be read (not logged).
+    static bool preloadFile(const std::string& plist);
     bool initWithConfig(const ParticleConfig& config, Texture2D* texture);
 
     // Starts emitting again from the beginning, dropping the particles alive.

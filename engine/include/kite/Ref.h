@@ -20,8 +20,6 @@ public:
     // Objects constructed and not yet destroyed, process-wide: what a long run watches to see that
     // nothing piles up.
     static long getLiveCount();
-    // Objects constructed since the process began: a frame that made none spawned nothing.
-    static long getConstructedCount();
 
 protected:
     Ref();

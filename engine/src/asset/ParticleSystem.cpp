@@ -91,6 +91,12 @@ bool ParticleSystem::initWithFile(const std::string& plist) {
     return initWithConfig(description->config, texture);
 }
 
+bool ParticleSystem::preloadFile(const std::string& plist) {
+    Texture2D* texture = nullptr;
+    std::string error;
+    return ParticleDescriptionCache::getInstance().find(plist, texture, error) != nullptr;
+}
+
 void ParticleSystem::purgeDescriptionCache() {
     ParticleDescriptionCache::getInstance().clear();
 }

@@ -15,13 +15,11 @@ namespace {
 // A figure for reports, never a synchronisation point, hence relaxed; atomic so that an object
 // made off the game thread cannot skew it.
 std::atomic<long> g_liveRefs{0};
-std::atomic<long> g_constructedRefs{0};
 
 } // namespace
 
 Ref::Ref() {
     g_liveRefs.fetch_add(1, std::memory_order_relaxed);
-    g_constructedRefs.fetch_add(1, std::memory_order_relaxed);
 }
 
 Ref::~Ref() {
@@ -30,10 +28,6 @@ Ref::~Ref() {
 
 long Ref::getLiveCount() {
     return g_liveRefs.load(std::memory_order_relaxed);
-}
-
-long Ref::getConstructedCount() {
-    return g_constructedRefs.load(std::memory_order_relaxed);
 }
 
 void Ref::retain() {

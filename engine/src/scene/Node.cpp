@@ -31,6 +31,7 @@ ActionManager* actionManager() {
 
 // Nodes are made and destroyed on the game thread only.
 long g_liveNodes = 0;
+long g_constructedNodes = 0;
 
 } // namespace
 
@@ -40,10 +41,15 @@ Node* Node::create() {
 
 Node::Node() {
     ++g_liveNodes;
+    ++g_constructedNodes;
 }
 
 long Node::getLiveCount() {
     return g_liveNodes;
+}
+
+long Node::getConstructedCount() {
+    return g_constructedNodes;
 }
 
 Node::~Node() {

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -208,6 +210,24 @@ bool FileUtils::isFileExist(const std::string& filename) const {
     if (isAbsolute(filename))
         return isRegularFile(filename);
     return !cachedFullPath(filename).empty();
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& folder, const std::string& suffix) const {
+    std::set<std::string> names;
+    const std::string prefix = withTrailingSlash(folder);
+    for (const std::string& root : searchOrder()) {
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator it(root + prefix, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            if (!it->is_regular_file(error))
+                continue;
+            std::string name = prefix + std::filesystem::relative(it->path(), root + prefix, error).string();
+            if (name.size() >= suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.insert(std::move(name));
+        }
+    }
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 FileResult<std::string> FileUtils::locate(const std::string& filename) const {

@@ -1,0 +1,31 @@
+// The battle's files, read by folder so that new content is preloaded without a list to keep.
+#include "battle/BattlePreload.h"
+
+#include "data/ConfigTables.h"
+
+#include "kite/BMFont.h"
+#include "kite/FileUtils.h"
+#include "kite/ParticleSystem.h"
+#include "kite/SceneReader.h"
+
+namespace {
+
+// Folders of the scene files a battle may show (effects, pickups, bullets, heroes and bosses,
+// the warning, the HUD and the pause panel).
+const char* const kSceneFolders[] = {"effect", "bullet", "fighters", "warning", "battle1", "pause1"};
+
+} // namespace
+
+void preloadBattleFiles() {
+    kite::FileUtils* files = kite::FileUtils::getInstance();
+    for (const char* folder : kSceneFolders)
+        for (const std::string& file : files->listFiles(folder, ".csb"))
+            kite::SceneReader::preload(file);
+    for (const ParticleAttribute& particle : g_particleAttributes)
+        if (particle.type == 0)
+            kite::ParticleSystem::preloadFile(particle.file);
+        else
+            kite::SceneReader::preload(particle.file);
+    for (const std::string& font : files->listFiles("fonts", ".fnt"))
+        (void)kite::BMFont::load(font);
+}
