@@ -5,9 +5,10 @@
 // loaded in it.
 //
 // `--sites N` instead lists the N call chains that allocate most after the skipped frames (its
-// own bookkeeping then inflates the counts).
+// own bookkeeping then inflates the counts); `--quiet-sites N` those of the quiet frames alone.
 //
-//   alloc_per_frame [--scene NAME] [--seed N] [--frames N] [--skip N] [--worst N] [--sites N]
+//   alloc_per_frame [--scene NAME] [--seed N] [--frames N] [--skip N] [--worst N] [--sites N | --quiet-sites
+//   N]
 #include "HostOptions.h"
 #include "HostSession.h"
 
@@ -45,6 +46,7 @@ struct Settings {
     long long skip = 60; // The launch and the battle's set-up, which load by design.
     size_t worst = 5;
     size_t sites = 0;
+    bool quietSitesOnly = false; // `--quiet-sites N`: the chains of quiet frames alone.
 };
 
 // Call chains of the allocations seen by the hook, innermost first.
@@ -55,12 +57,24 @@ std::map<Chain, long>& siteCounts() {
     static std::map<Chain, long> counts;
     return counts;
 }
+// The chains of the frame under way, added to the counts once the frame is judged.
+std::map<Chain, long>& frameSiteCounts() {
+    static std::map<Chain, long> counts;
+    return counts;
+}
 
 void recordSite(std::size_t) {
     void* addresses[kSiteDepth + kHookFrames];
     int depth = backtrace(addresses, kSiteDepth + kHookFrames);
     if (depth > kHookFrames)
-        ++siteCounts()[Chain(addresses + kHookFrames, addresses + depth)];
+        ++frameSiteCounts()[Chain(addresses + kHookFrames, addresses + depth)];
+}
+
+void keepFrameSites(bool keep) {
+    if (keep)
+        for (const auto& [chain, n] : frameSiteCounts())
+            siteCounts()[chain] += n;
+    frameSiteCounts().clear();
 }
 
 std::string describeAddress(void* address) {
@@ -102,9 +116,10 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
             settings.frames = std::atoll(value);
         else if (flag == "--skip")
             settings.skip = std::atoll(value);
-        else if (flag == "--sites")
+        else if (flag == "--sites" || flag == "--quiet-sites") {
             settings.sites = static_cast<size_t>(std::atoll(value));
-        else if (flag == "--worst")
+            settings.quietSitesOnly = flag == "--quiet-sites";
+        } else if (flag == "--worst")
             settings.worst = static_cast<size_t>(std::atoll(value));
         else
             return false;
@@ -148,6 +163,7 @@ std::vector<Frame> flyBattle(const Settings& settings, const std::string& dataDi
         frame.quiet =
             kite::Node::getConstructedCount() == madeBefore && kite::Ref::getLiveCount() == liveBefore;
         frames.push_back(frame);
+        keepFrameSites(!settings.quietSitesOnly || frame.quiet);
         if (!running)
             break;
     }
@@ -189,7 +205,7 @@ int main(int argc, char** argv) {
     Settings settings;
     if (!parseSettings(argc, argv, settings)) {
         std::fprintf(stderr, "usage: alloc_per_frame [--scene NAME] [--seed N] [--frames N] [--skip N] "
-                             "[--worst N] [--sites N]\n");
+                             "[--worst N] [--sites N | --quiet-sites N]\n");
         return 2;
     }
     std::filesystem::path dataDir =
