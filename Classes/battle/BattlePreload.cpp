@@ -3,6 +3,7 @@
 
 #include "data/ConfigTables.h"
 
+#include "kite/AudioEngine.h"
 #include "kite/BMFont.h"
 #include "kite/FileUtils.h"
 #include "kite/ParticleSystem.h"
@@ -13,6 +14,11 @@ namespace {
 // Folders of the scene files a battle may show (effects, pickups, bullets, heroes and bosses,
 // the warning, the HUD and the pause panel).
 const char* const kSceneFolders[] = {"effect", "bullet", "fighters", "warning", "battle1", "pause1"};
+
+// The effects the battle plays (its music streams and needs no preload).
+const char* const kBattleSounds[] = {"sound/explode.ogg", "sound/bossExplode.ogg", "sound/getGold.ogg",
+                                     "sound/gogogo.ogg",  "sound/powerup.ogg",     "sound/shieldBomb.ogg",
+                                     "sound/warning.ogg"};
 
 } // namespace
 
@@ -28,4 +34,6 @@ void preloadBattleFiles() {
             kite::SceneReader::preload(particle.file);
     for (const std::string& font : files->listFiles("fonts", ".fnt"))
         (void)kite::BMFont::load(font);
+    for (const char* sound : kBattleSounds)
+        kite::AudioEngine::getInstance()->preloadEffect(sound);
 }
