@@ -2,6 +2,7 @@
 // with 1,000, 5,000 and 20,000 enemy bullets in flight: nanoseconds per frame and per bullet.
 // The guns are the game's own sector formations, fed by small in-memory config rows. A second
 // run evicts the caches before every frame, so that the three counts meet the same memory.
+#include "battle/Bullet.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
 #include "bulletType/BulletType.h"
@@ -35,6 +36,10 @@ constexpr int kShotIntervalMs = 500;
 constexpr int kBulletsPerGun = 68;
 constexpr int kWarmUpFrames = 6 * 60;
 constexpr size_t kEvictionBytes = 64u << 20; // Well beyond the last-level cache.
+// The least a frame must move per bullet: read position and velocity (16 bytes), write the
+// position (8) and four vertices of 20 bytes; and this machine's memory bandwidth.
+constexpr double kFloorBytesPerBullet = 16 + 8 + 4 * 20;
+constexpr double kBytesPerSecond = 30e9;
 
 enum Caches { WARM, COLD };
 
@@ -152,6 +157,11 @@ void battleStep(benchmark::State& state) {
     const auto perIteration = benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert;
     state.counters["ns_per_frame"] = benchmark::Counter(1e-9, perIteration);
     state.counters["ns_per_bullet"] = benchmark::Counter(1e-9 * bullets, perIteration);
+    // What a bullet occupies (its node; its quad lives in the renderer's list), and the frame
+    // over the time the floor's bytes take at the machine's bandwidth.
+    state.counters["bytes_per_bullet"] = static_cast<double>(sizeof(Bullet));
+    const double floorSeconds = bullets * kFloorBytesPerBullet / kBytesPerSecond;
+    state.counters["x_floor"] = benchmark::Counter(floorSeconds, perIteration);
 
     state.SetLabel(cold ? "cold caches" : "warm caches");
     // Containers one by one: the director's tear-down of one large tree is slow (see README).
@@ -167,7 +177,7 @@ void battleStep(benchmark::State& state) {
 
 BENCHMARK(battleStep)
     ->ArgNames({"bullets", "cold"})
-    ->ArgsProduct({{1000, 5000, 20000}, {WARM}})
+    ->ArgsProduct({{1000, 5000, 20000, 30000}, {WARM}})
     ->Unit(benchmark::kMicrosecond);
 // Eviction is untimed but slow: a fixed number of frames.
 BENCHMARK(battleStep)

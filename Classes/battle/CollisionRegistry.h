@@ -32,7 +32,9 @@ public:
     void settle(const std::function<void(T*)>& settleOne) {
         if (m_pendingRemoval.empty())
             return;
-        kite::Vector<T*> condemned;
+        // The condemned move to a list of their own (kept to reuse its storage), so that `settle`
+        // may condemn more; they are released at the end, as before.
+        kite::Vector<T*>& condemned = m_settling;
         std::swap(condemned, m_pendingRemoval);
         if (settleOne)
             for (T* object : condemned)
@@ -44,6 +46,7 @@ public:
             m_filter[filterBit(object) / 64] |= uint64_t{1} << (filterBit(object) % 64);
         eraseSorted(m_live);
         eraseSorted(m_pendingAdd);
+        condemned.clear();
     }
 
     // Empties all three lists.
@@ -88,6 +91,7 @@ private:
     kite::Vector<T*> m_live;
     kite::Vector<T*> m_pendingAdd;
     kite::Vector<T*> m_pendingRemoval;
-    std::vector<T*> m_sorted; // Scratch, kept to reuse its storage.
+    std::vector<T*> m_sorted;    // Scratch, kept to reuse its storage.
+    kite::Vector<T*> m_settling; // Empty between calls of `settle`.
     std::array<uint64_t, kFilterBits / 64> m_filter{};
 };

@@ -1,7 +1,7 @@
 // The campaign battle scene and the set-up steps and sky the three battles share.
 #include "battle/GameScene.h"
-
 #include "battle/BattleArt.h"
+#include "battle/BattlePreload.h"
 #include "battle/BulletManager.h"
 #include "battle/CollisionManager.h"
 #include "battle/EnemyManager.h"
@@ -82,6 +82,7 @@ bool GameScene::init() {
     if (!kite::Scene::init())
         return false;
     stopMusic();
+    preloadBattleFiles();
     DataManager::getInstance()->setSceneID(kSceneBattle);
     createEffectNodes();
     startBattleData();

@@ -27,10 +27,12 @@ struct BMFontGlyph {
 class BMFont : public Ref {
 public:
     // Reads the file and loads its pages. nullptr after logging the error (file, line,
-    // key) when either fails.
+    // key) when either fails. A file is read once: later calls share the font (a label
+    // made in play parses nothing), until the search paths change or `purgeCache`.
     static BMFont* create(const std::string& fntFile);
-    // As `create`, but the error is returned unlogged; the value is autoreleased.
+    // As `create`, but the error is returned unlogged.
     static FileResult<BMFont*> load(const std::string& fntFile);
+    static void purgeCache();
     // Parses `text` (the content of `fntFile`, which errors name). Pages are named but
     // not loaded.
     bool initWithText(const std::string& text, const std::string& fntFile, std::string& error);

@@ -4,6 +4,7 @@
 #include "kite/Ref.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kite {
@@ -40,6 +41,8 @@ public:
         : Event(Type::TOUCH), m_code(code), m_touches(std::move(touches)) {}
     EventCode getEventCode() const { return m_code; }
     const std::vector<Touch*>& getTouches() const { return m_touches; }
+    // Hands the list back once the event is delivered, so the dispatcher reuses its storage.
+    std::vector<Touch*> takeTouches() { return std::move(m_touches); }
 
 private:
     EventCode m_code;

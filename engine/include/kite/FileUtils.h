@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace kite {
@@ -36,8 +37,20 @@ public:
 
     // The full path of the first regular file along the search paths; an absolute path
     // is returned as it is when it exists. Empty when nothing matches.
+    // The answer for a relative name, found or not, is kept until the root or the search
+    // paths change (assets do not come and go during a run); absolute paths are looked
+    // up each time, as the writable folder's files do.
     std::string fullPathForFilename(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
+    // The regular files under `folder` (relative, searched in every search folder and the
+    // root) whose names end with `suffix`, as names to look up (`folder/...`), sorted and
+    // without repeats. Empty when no such folder exists.
+    std::vector<std::string> listFiles(const std::string& folder, const std::string& suffix) const;
+    // Forgets the kept answers, for a caller that adds files under the assets root.
+    void purgeCachedFullPaths();
+    // Changes (process-wide, across instances) whenever the kept answers are dropped: a
+    // cache keyed by names as given holds while this stays the same.
+    static unsigned long getFullPathsVersion();
 
     // Errors read "FileUtils: cannot open 'name' (searched: dir/, root/)", or name the
     // full path with the system's reason when the file exists but cannot be read.
@@ -71,9 +84,14 @@ private:
     std::string describeSearchOrder() const;
     // The full path of `filename`, or the "cannot open" error.
     FileResult<std::string> locate(const std::string& filename) const;
+    // The kept answer for a relative name, searched on first use (empty: not found). Valid
+    // until the kept answers are dropped.
+    const std::string& cachedFullPath(const std::string& filename) const;
+    std::string searchFullPath(const std::string& filename) const;
 
     std::string m_assetsRoot;
     std::vector<std::string> m_searchPaths;
+    mutable std::unordered_map<std::string, std::string> m_fullPaths;
     mutable std::string m_writablePath;
     mutable bool m_writablePathPrepared = false;
 };

@@ -31,6 +31,8 @@ public:
     ~Node() override;
     // Nodes constructed and not yet destroyed (a subset of `Ref::getLiveCount`).
     static long getLiveCount();
+    // Nodes constructed since the process began: a frame that made none spawned nothing.
+    static long getConstructedCount();
 
     // Children. `addChild` retains; removal releases. Children with equal local z keep
     // the order in which they were added (or last reordered).
@@ -70,7 +72,7 @@ public:
     virtual void setLocalZOrder(int z);
     int getLocalZOrder() const { return m_localZOrder; }
     // Render commands are sorted by global z first (stable); 0 for most nodes.
-    void setGlobalZOrder(float z) { m_globalZOrder = z; }
+    void setGlobalZOrder(float z);
     float getGlobalZOrder() const { return m_globalZOrder; }
 
     // Transform, in the parent's space and in design units.
@@ -137,6 +139,14 @@ public:
     virtual void onEnter();
     virtual void onExit();
     bool isRunning() const { return m_running; }
+    // Changes (process-wide) whenever the relative asking order of the nodes that carry
+    // scene-graph listeners may have changed: such a node entered or left the running tree,
+    // siblings were reordered, or a global z changed. Nodes without listeners come and go
+    // (bullets, effects) without changing it; the event dispatcher keeps its order while
+    // it stays the same.
+    static unsigned long getListenerOrderVersion();
+    // Kept by the event dispatcher: how many scene-graph listeners this node carries.
+    void noteSceneGraphListener(bool added);
     // Stops actions, timers and listeners of this node and its subtree.
     virtual void cleanup();
 
@@ -249,6 +259,7 @@ protected:
     Color3B m_realColor;
     bool m_cascadeOpacity = false, m_cascadeColor = false;
     bool m_running = false;
+    uint16_t m_sceneGraphListeners = 0;
 };
 
 } // namespace kite

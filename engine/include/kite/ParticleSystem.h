@@ -85,7 +85,13 @@ public:
 
     ParticleSystem();
     // False (logged with the file and key) when the plist or its texture cannot be read.
+    // A file is read once: later systems of the same name reuse its parsed description.
     bool initWithFile(const std::string& plist);
+    // Forgets the parsed descriptions (they are also dropped when the search paths change).
+    static void purgeDescriptionCache();
+    // Reads `plist` and its texture into the cache without making a system (nor drawing a
+    // seed); false when either cannot be read (not logged).
+    static bool preloadFile(const std::string& plist);
     bool initWithConfig(const ParticleConfig& config, Texture2D* texture);
 
     // Starts emitting again from the beginning, dropping the particles alive.

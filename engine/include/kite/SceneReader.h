@@ -37,6 +37,10 @@ public:
 
     // Forgets the parsed files (after they change on disk, and between tests).
     static void purgeCache();
+    // Reads `file` and the files it nests into the cache, with the particle descriptions and
+    // fonts they name, building nothing: what a loading screen does so that the first
+    // `createNode` in play parses nothing. False when the file cannot be read (not logged).
+    static bool preload(const std::string& file);
 };
 
 } // namespace kite

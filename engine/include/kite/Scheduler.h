@@ -2,13 +2,13 @@
 // registration order. Time only moves by the `dt` handed to `update`.
 #pragma once
 
+#include "kite/PointerSet.h"
 #include "kite/Ref.h"
 
 #include <climits>
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace kite {
@@ -60,9 +60,9 @@ private:
     std::vector<std::unique_ptr<UpdateEntry>> m_updates;
     std::vector<std::unique_ptr<UpdateEntry>> m_pendingUpdates;
     std::vector<std::unique_ptr<TimerEntry>> m_timers;
-    std::unordered_set<const void*> m_pausedTargets;
+    PointerSet m_pausedTargets;
     // Targets that ever scheduled something since their last `unscheduleAllForTarget`.
-    std::unordered_set<const void*> m_scheduledTargets;
+    PointerSet m_scheduledTargets;
     std::vector<std::function<void()>> m_nextFrame;
     bool m_updating = false;
     bool m_needsPurge = false;

@@ -41,6 +41,8 @@ public:
     Texture2D* getTextureForKey(const std::string& key) const;
     // The key the cache files `texture` under, or empty.
     std::string getKeyForTexture(const Texture2D* texture) const;
+    // Whether `texture` is one of the cached ones (no key is copied).
+    bool holdsTexture(const Texture2D* texture) const;
     bool removeTexture(Texture2D* texture);
     bool removeTextureForKey(const std::string& key);
     // Drops every texture nothing else holds (reference count 1).

@@ -11,10 +11,38 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <unordered_map>
 
 namespace kite {
 
 namespace {
+
+// Fonts by file name as given, each holding one reference; valid for one version of the
+// file lookups.
+struct FontCache {
+    std::unordered_map<std::string, RefPtr<BMFont>> fonts;
+    unsigned long pathsVersion = 0;
+};
+
+FontCache& fontCache() {
+    static FontCache cache;
+    if (cache.pathsVersion != FileUtils::getFullPathsVersion()) {
+        cache.fonts.clear();
+        cache.pathsVersion = FileUtils::getFullPathsVersion();
+    }
+    return cache;
+}
+
+// Whether the texture cache still holds the font's pages (a purged cache loads them anew).
+bool pagesStillCached(const BMFont& font) {
+    TextureCache* textures = TextureCache::getInstance();
+    for (size_t page = 0; page < font.getPageCount(); ++page) {
+        Texture2D* texture = font.getPageTexture(page);
+        if (!texture || !textures->holdsTexture(texture))
+            return false;
+    }
+    return true;
+}
 
 constexpr uint32_t kMaxCodePoint = 0x10ffff;
 constexpr int kMaxPages = 256;
@@ -132,8 +160,18 @@ BMFont* BMFont::create(const std::string& fntFile) {
     return result.value;
 }
 
+void BMFont::purgeCache() {
+    fontCache().fonts.clear();
+}
+
 FileResult<BMFont*> BMFont::load(const std::string& fntFile) {
     FileResult<BMFont*> result;
+    FontCache& cache = fontCache();
+    auto found = cache.fonts.find(fntFile);
+    if (found != cache.fonts.end() && pagesStillCached(*found->second)) {
+        result.value = found->second.get();
+        return result;
+    }
     FileResult<std::string> text = FileUtils::getInstance()->readString(fntFile);
     if (!text.ok()) {
         result.error = "BMFont: " + text.error;
@@ -146,7 +184,8 @@ FileResult<BMFont*> BMFont::load(const std::string& fntFile) {
         result.error = error;
         return result;
     }
-    font->autorelease();
+    cache.fonts[fntFile] = font;
+    font->release(); // The cache holds it now.
     result.value = font;
     return result;
 }

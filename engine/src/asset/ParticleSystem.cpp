@@ -5,6 +5,7 @@
 #include "AssetPath.h"
 #include "EmbeddedImage.h"
 #include "ParticleConfigReader.h"
+#include "ParticleDescriptionCache.h"
 #include "kite/Log.h"
 #include "kite/TextureCache.h"
 
@@ -79,17 +80,25 @@ void ParticleSystem::resetSeedCounter() {
 }
 
 bool ParticleSystem::initWithFile(const std::string& plist) {
-    FileResult<ParticleConfig> config = loadConfig(plist);
-    if (!config.ok()) {
-        log("%s", config.error.c_str());
+    Texture2D* texture = nullptr;
+    std::string error;
+    const ParticleDescriptionCache::Description* description =
+        ParticleDescriptionCache::getInstance().find(plist, texture, error);
+    if (!description) {
+        log("%s", error.c_str());
         return false;
     }
-    FileResult<Texture2D*> texture = loadTexture(config.value, plist);
-    if (!texture.ok()) {
-        log("%s", texture.error.c_str());
-        return false;
-    }
-    return initWithConfig(config.value, texture.value);
+    return initWithConfig(description->config, texture);
+}
+
+bool ParticleSystem::preloadFile(const std::string& plist) {
+    Texture2D* texture = nullptr;
+    std::string error;
+    return ParticleDescriptionCache::getInstance().find(plist, texture, error) != nullptr;
+}
+
+void ParticleSystem::purgeDescriptionCache() {
+    ParticleDescriptionCache::getInstance().clear();
 }
 
 bool ParticleSystem::initWithConfig(const ParticleConfig& config, Texture2D* texture) {

@@ -107,6 +107,13 @@ std::string TextureCache::getKeyForTexture(const Texture2D* texture) const {
     return std::string();
 }
 
+bool TextureCache::holdsTexture(const Texture2D* texture) const {
+    for (const auto& entry : m_textures)
+        if (entry.second == texture)
+            return true;
+    return false;
+}
+
 bool TextureCache::removeTexture(Texture2D* texture) {
     if (!texture)
         return false;

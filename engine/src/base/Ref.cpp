@@ -70,10 +70,15 @@ void AutoreleasePool::addObject(Ref* object) {
 }
 
 void AutoreleasePool::clear() {
+    // Released from a list of its own, as a release may autorelease more; the list's
+    // capacity comes back afterwards, so a steady frame does not grow it again.
     std::vector<Ref*> objects;
     objects.swap(m_objects);
     for (Ref* object : objects)
         object->release();
+    objects.clear();
+    if (m_objects.empty())
+        m_objects.swap(objects);
 }
 
 bool AutoreleasePool::contains(const Ref* object) const {

@@ -20,7 +20,16 @@ namespace kite {
 
 namespace {
 
-using VisitIndex = std::unordered_map<const Node*, long>;
+// The listener nodes of one dispatch with their numbers in drawing order, sorted by node
+// address for lookup (-1: not in the running scene).
+using VisitIndex = std::vector<std::pair<const Node*, long>>;
+
+long* findVisit(VisitIndex& visits, const Node* node) {
+    auto it =
+        std::lower_bound(visits.begin(), visits.end(), node,
+                         [](const std::pair<const Node*, long>& v, const Node* n) { return v.first < n; });
+    return it != visits.end() && it->first == node ? &it->second : nullptr;
+}
 
 // Numbers nodes in drawing order (children below z 0, the node, the rest) and
 // records the number of each node `visits` asks about.
@@ -29,9 +38,8 @@ void numberInDrawingOrder(const Node* node, VisitIndex& visits, long& counter) {
     size_t i = 0;
     for (; i < children.size() && children.at(i)->getLocalZOrder() < 0; ++i)
         numberInDrawingOrder(children.at(i), visits, counter);
-    auto it = visits.find(node);
-    if (it != visits.end())
-        it->second = counter;
+    if (long* visit = findVisit(visits, node))
+        *visit = counter;
     ++counter;
     for (; i < children.size(); ++i)
         numberInDrawingOrder(children.at(i), visits, counter);
@@ -53,6 +61,9 @@ struct EventDispatcher::Impl {
     std::vector<EventListener*> listeners; // Retained, in registration order.
     std::map<int, Touch*> touches;         // Retained, one per finger down.
     unsigned long registrations = 0;
+    unsigned long listenerChanges = 0; // Bumped on every registration and removal.
+    int dispatchDepth = 0;             // Dispatches under way (callbacks may dispatch).
+    std::vector<Touch*> touchList;     // Storage of the last touch phase's list.
 
     // Where a listener stands in the asking order of one dispatch.
     struct Rank {
@@ -61,6 +72,32 @@ struct EventDispatcher::Impl {
         float globalZ;
         long visit;
     };
+
+    // Working lists of an order's computation, kept for the next one.
+    struct Scratch {
+        std::vector<Rank> ranks;
+        VisitIndex visits;
+    };
+    // The asking order of one kind of event, kept while the listeners, the running scene
+    // and the listener nodes' drawing order stay as they were (see
+    // `Node::getListenerOrderVersion`). Only the outermost dispatch uses and refreshes it.
+    struct KeptOrder {
+        unsigned long listenerChanges = 0;
+        unsigned long nodeOrderVersion = 0;
+        const Scene* scene = nullptr;
+        std::string customName;
+        Vector<EventListener*> ordered;
+    };
+    KeptOrder keptOrders[3]; // By `Event::Type`.
+    Scratch scratch;
+
+    // Lets go of the kept orders' listeners once they changed, so a removed listener (and
+    // what its callback holds) goes now, not at the next dispatch.
+    void dropStaleOrders() {
+        for (KeptOrder& kept : keptOrders)
+            if (kept.listenerChanges != listenerChanges)
+                kept.ordered.clear();
+    }
 
     static bool listensTo(const EventListener* listener, const Event* event) {
         switch (event->getType()) {
@@ -90,11 +127,13 @@ struct EventDispatcher::Impl {
         return a.listener->m_order < b.listener->m_order;
     }
 
-    // The listeners of `event` in asking order, retained for the dispatch. Scene-graph
+    // The listeners of `event` in asking order, retained, into `ordered`. Scene-graph
     // listeners whose node is not in the running scene are left out.
-    Vector<EventListener*> orderFor(const Event* event) const {
-        std::vector<Rank> ranks;
-        VisitIndex visits;
+    void orderFor(const Event* event, Scratch& work, Vector<EventListener*>& ordered) const {
+        std::vector<Rank>& ranks = work.ranks;
+        VisitIndex& visits = work.visits;
+        ranks.clear();
+        visits.clear();
         for (EventListener* listener : listeners) {
             if (!listensTo(listener, event))
                 continue;
@@ -102,27 +141,55 @@ struct EventDispatcher::Impl {
             int group = node ? 1 : (listener->m_fixedPriority < 0 ? 0 : 2);
             ranks.push_back({listener, group, node ? node->getGlobalZOrder() : 0.0f, -1});
             if (node)
-                visits.emplace(node, -1);
+                visits.emplace_back(node, -1);
         }
+        std::sort(visits.begin(), visits.end());
+        visits.erase(std::unique(visits.begin(), visits.end()), visits.end());
         if (!visits.empty())
             numberRunningScene(visits);
         for (Rank& rank : ranks)
             if (rank.group == 1)
-                rank.visit = visits[rank.listener->m_node];
+                rank.visit = *findVisit(visits, rank.listener->m_node);
         ranks.erase(std::remove_if(ranks.begin(), ranks.end(),
                                    [](const Rank& rank) { return rank.group == 1 && rank.visit < 0; }),
                     ranks.end());
         std::sort(ranks.begin(), ranks.end(), asksBefore);
-        Vector<EventListener*> ordered;
+        ordered.clear();
         ordered.reserve(ranks.size());
         for (const Rank& rank : ranks)
             ordered.pushBack(rank.listener);
-        return ordered;
+    }
+
+    static const Scene* runningScene() {
+        Director* director = Director::peekInstance();
+        return director ? director->getRunningScene() : nullptr;
+    }
+
+    static const std::string& customNameOf(const Event* event) {
+        static const std::string kNone;
+        return event->getType() == Event::Type::CUSTOM
+                   ? static_cast<const EventCustom*>(event)->getEventName()
+                   : kNone;
+    }
+
+    // The kept order of `event`'s kind, made anew when something it depends on changed.
+    const Vector<EventListener*>& keptOrderFor(const Event* event) {
+        KeptOrder& kept = keptOrders[static_cast<int>(event->getType())];
+        const std::string& name = customNameOf(event);
+        if (kept.listenerChanges != listenerChanges ||
+            kept.nodeOrderVersion != Node::getListenerOrderVersion() || kept.scene != runningScene() ||
+            kept.customName != name) {
+            orderFor(event, scratch, kept.ordered);
+            kept.listenerChanges = listenerChanges;
+            kept.nodeOrderVersion = Node::getListenerOrderVersion();
+            kept.scene = runningScene();
+            kept.customName = name;
+        }
+        return kept.ordered;
     }
 
     static void numberRunningScene(VisitIndex& visits) {
-        Director* director = Director::peekInstance();
-        Scene* scene = director ? director->getRunningScene() : nullptr;
+        const Scene* scene = runningScene();
         long counter = 0;
         if (scene)
             numberInDrawingOrder(scene, visits, counter);
@@ -238,6 +305,8 @@ struct EventDispatcher::Impl {
     }
 
     static void unregister(EventListener* listener) {
+        if (listener->m_node)
+            listener->m_node->noteSceneGraphListener(false);
         listener->m_registered = false;
         listener->m_node = nullptr;
         if (listener->getType() == EventListener::Type::TOUCH_ONE_BY_ONE)
@@ -299,6 +368,9 @@ void EventDispatcher::addListener(EventListener* listener, Node* node, int prior
         static_cast<EventListenerTouchOneByOne*>(listener)->m_claimedTouchIds.clear();
     listener->retain();
     m_impl->listeners.push_back(listener);
+    ++m_impl->listenerChanges;
+    if (node)
+        node->noteSceneGraphListener(true);
 }
 
 void EventDispatcher::removeListenersIf(const std::function<bool(const EventListener*)>& predicate) {
@@ -310,10 +382,13 @@ void EventDispatcher::removeListenersIf(const std::function<bool(const EventList
                                               [&](const EventListener* l) { return !predicate(l); });
     std::vector<EventListener*> removed(removedBegin, listeners.end());
     listeners.erase(removedBegin, listeners.end());
+    ++m_impl->listenerChanges;
     // Released only once the registry is consistent again: a release may free a
     // callback that owns a node whose destructor comes back here.
     for (EventListener* listener : removed)
         Impl::unregister(listener);
+    if (m_impl->dispatchDepth == 0)
+        m_impl->dropStaleOrders();
     for (EventListener* listener : removed)
         listener->release();
 }
@@ -373,7 +448,15 @@ void EventDispatcher::dispatchEvent(Event* event) {
     // A callback may drop the last other reference to this dispatcher.
     retain();
     unsigned long stamp = m_impl->registrations;
-    Vector<EventListener*> ordered = m_impl->orderFor(event);
+    // A dispatch inside a callback orders into lists of its own: the outer one is still
+    // walking the kept order.
+    Vector<EventListener*> nestedOrder;
+    Impl::Scratch nestedScratch;
+    if (m_impl->dispatchDepth > 0)
+        m_impl->orderFor(event, nestedScratch, nestedOrder);
+    const Vector<EventListener*>& ordered =
+        m_impl->dispatchDepth > 0 ? nestedOrder : m_impl->keptOrderFor(event);
+    ++m_impl->dispatchDepth;
     switch (event->getType()) {
     case Event::Type::TOUCH:
         m_impl->dispatchTouches(static_cast<EventTouch*>(event), ordered, stamp);
@@ -385,8 +468,9 @@ void EventDispatcher::dispatchEvent(Event* event) {
         Impl::dispatchCustom(static_cast<EventCustom*>(event), ordered, stamp);
         break;
     }
+    if (--m_impl->dispatchDepth == 0)
+        m_impl->dropStaleOrders();
     event->setCurrentTarget(nullptr);
-    ordered.clear();
     release();
 }
 
@@ -460,8 +544,13 @@ void EventDispatcher::dispatchTouchPhase(EventTouch::EventCode code, int id, con
         m_impl->touches.erase(it);
         touch->release();
     }
-    EventTouch event(code, {touch});
+    // The one-touch list is reused from phase to phase (a nested phase makes its own).
+    std::vector<Touch*> touches;
+    touches.swap(m_impl->touchList);
+    touches.assign(1, touch);
+    EventTouch event(code, std::move(touches));
     dispatchEvent(&event);
+    m_impl->touchList = event.takeTouches();
     touch->release();
 }
 

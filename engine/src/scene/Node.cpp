@@ -17,6 +17,9 @@ namespace kite {
 
 namespace {
 
+// See `getListenerOrderVersion`; starts above 0 so that a cache stamped 0 is never current.
+unsigned long s_listenerOrderVersion = 1;
+
 unsigned long nextOrderOfArrival() {
     static unsigned long counter = 0;
     return ++counter;
@@ -28,6 +31,7 @@ ActionManager* actionManager() {
 
 // Nodes are made and destroyed on the game thread only.
 long g_liveNodes = 0;
+long g_constructedNodes = 0;
 
 } // namespace
 
@@ -37,10 +41,15 @@ Node* Node::create() {
 
 Node::Node() {
     ++g_liveNodes;
+    ++g_constructedNodes;
 }
 
 long Node::getLiveCount() {
     return g_liveNodes;
+}
+
+long Node::getConstructedCount() {
+    return g_constructedNodes;
 }
 
 Node::~Node() {
@@ -91,7 +100,9 @@ void Node::addChild(Node* child, int localZOrder, const std::string& name) {
 }
 
 void Node::insertChild(Node* child, int localZOrder) {
-    m_reorderDirty = true;
+    // A child that sorts last (the common case: bullets, effects) keeps the list sorted.
+    if (!m_children.empty() && m_children.back()->m_localZOrder > localZOrder)
+        m_reorderDirty = true;
     child->m_localZOrder = localZOrder;
     child->m_orderOfArrival = nextOrderOfArrival();
     m_children.pushBack(child);
@@ -149,6 +160,7 @@ void Node::reorderChild(Node* child, int localZOrder) {
     m_reorderDirty = true;
     child->m_orderOfArrival = nextOrderOfArrival();
     child->m_localZOrder = localZOrder;
+    ++s_listenerOrderVersion;
 }
 
 void Node::setLocalZOrder(int z) {
@@ -163,18 +175,13 @@ void Node::setLocalZOrder(int z) {
 void Node::sortAllChildren() const {
     if (!m_reorderDirty)
         return;
-    std::vector<Node*> sorted(m_children.begin(), m_children.end());
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Node* a, const Node* b) {
+    // In place: same objects, new order, so reference counts are unchanged. Arrival orders
+    // are unique, so the order is total and a plain sort is stable.
+    std::sort(m_children.begin(), m_children.end(), [](const Node* a, const Node* b) {
         if (a->m_localZOrder != b->m_localZOrder)
             return a->m_localZOrder < b->m_localZOrder;
         return a->m_orderOfArrival < b->m_orderOfArrival;
     });
-    // Same objects, new order: reference counts are unchanged.
-    Vector<Node*> reordered;
-    reordered.reserve(sorted.size());
-    for (Node* child : sorted)
-        reordered.pushBack(child);
-    m_children = std::move(reordered);
     m_reorderDirty = false;
 }
 
@@ -379,7 +386,25 @@ Rect Node::getBoundingBox() const {
     return getNodeToParentTransform().apply(Rect(0, 0, m_contentSize.width, m_contentSize.height));
 }
 
+unsigned long Node::getListenerOrderVersion() {
+    return s_listenerOrderVersion;
+}
+
+void Node::noteSceneGraphListener(bool added) {
+    m_sceneGraphListeners = static_cast<uint16_t>(m_sceneGraphListeners + (added ? 1 : -1));
+    ++s_listenerOrderVersion;
+}
+
+void Node::setGlobalZOrder(float z) {
+    if (m_globalZOrder == z)
+        return;
+    m_globalZOrder = z;
+    ++s_listenerOrderVersion;
+}
+
 void Node::onEnter() {
+    if (m_sceneGraphListeners)
+        ++s_listenerOrderVersion;
     m_running = true;
     for (Node* child : getChildren())
         child->onEnter();
@@ -387,6 +412,8 @@ void Node::onEnter() {
 }
 
 void Node::onExit() {
+    if (m_sceneGraphListeners)
+        ++s_listenerOrderVersion;
     pause();
     m_running = false;
     for (Node* child : getChildren())

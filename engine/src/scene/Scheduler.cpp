@@ -175,14 +175,18 @@ void Scheduler::update(float dt) {
     functions.swap(m_nextFrame);
     for (auto& fn : functions)
         fn();
+    // The list's capacity comes back for the next frame's functions.
+    functions.clear();
+    if (m_nextFrame.empty())
+        m_nextFrame.swap(functions);
 
     // Timers appended during the frame are marked fresh and wait for the next one.
     for (size_t i = 0; i < m_updates.size(); ++i) {
         UpdateEntry* entry = m_updates[i].get();
-        if (!entry->removed && !isTargetPaused(entry->target)) {
-            ScheduleCallback callback = entry->callback; // The entry may be replaced inside.
-            callback(dt);
-        }
+        // Called in place: an entry replaced or removed inside is only marked, and no entry
+        // is freed before the frame's end (`purge` waits for it).
+        if (!entry->removed && !isTargetPaused(entry->target))
+            entry->callback(dt);
     }
 
     size_t timerCount = m_timers.size();
@@ -193,8 +197,7 @@ void Scheduler::update(float dt) {
         timer->elapsed += dt;
         auto fire = [&](float passed) {
             ++timer->timesExecuted;
-            ScheduleCallback callback = timer->callback;
-            callback(passed);
+            timer->callback(passed);
             bool exhausted = timer->repeat != kRepeatForever && timer->timesExecuted > timer->repeat;
             if (exhausted && !timer->removed) {
                 timer->removed = true;

@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <filesystem>
 #include <pwd.h>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -20,6 +22,8 @@ namespace kite {
 namespace {
 
 FileUtils* s_instance = nullptr;
+// Starts above 0 so that a cache stamped 0 is never current.
+unsigned long s_fullPathsVersion = 1;
 
 std::string withTrailingSlash(std::string path) {
     if (!path.empty() && path.back() != '/')
@@ -128,10 +132,22 @@ void FileUtils::destroyInstance() {
     s_instance = nullptr;
 }
 
-FileUtils::FileUtils() = default;
+FileUtils::FileUtils() {
+    ++s_fullPathsVersion;
+}
+
+void FileUtils::purgeCachedFullPaths() {
+    m_fullPaths.clear();
+    ++s_fullPathsVersion;
+}
+
+unsigned long FileUtils::getFullPathsVersion() {
+    return s_fullPathsVersion;
+}
 
 void FileUtils::setAssetsRoot(const std::string& root) {
     m_assetsRoot = withTrailingSlash(root);
+    purgeCachedFullPaths();
 }
 
 void FileUtils::addSearchPath(const std::string& path) {
@@ -139,10 +155,12 @@ void FileUtils::addSearchPath(const std::string& path) {
     if (std::find(m_searchPaths.begin(), m_searchPaths.end(), folder) != m_searchPaths.end())
         return;
     m_searchPaths.push_back(std::move(folder));
+    purgeCachedFullPaths();
 }
 
 void FileUtils::setSearchPaths(const std::vector<std::string>& paths) {
     m_searchPaths.clear();
+    purgeCachedFullPaths();
     for (const std::string& path : paths)
         addSearchPath(path);
 }
@@ -162,11 +180,7 @@ std::string FileUtils::describeSearchOrder() const {
     return text;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
-    if (filename.empty())
-        return std::string();
-    if (isAbsolute(filename))
-        return isRegularFile(filename) ? filename : std::string();
+std::string FileUtils::searchFullPath(const std::string& filename) const {
     for (const std::string& folder : searchOrder()) {
         std::string candidate = folder + filename;
         if (isRegularFile(candidate))
@@ -175,8 +189,45 @@ std::string FileUtils::fullPathForFilename(const std::string& filename) const {
     return std::string();
 }
 
+const std::string& FileUtils::cachedFullPath(const std::string& filename) const {
+    auto found = m_fullPaths.find(filename);
+    if (found == m_fullPaths.end())
+        found = m_fullPaths.emplace(filename, searchFullPath(filename)).first;
+    return found->second;
+}
+
+std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+    if (filename.empty())
+        return std::string();
+    if (isAbsolute(filename))
+        return isRegularFile(filename) ? filename : std::string();
+    return cachedFullPath(filename);
+}
+
 bool FileUtils::isFileExist(const std::string& filename) const {
-    return !fullPathForFilename(filename).empty();
+    if (filename.empty())
+        return false;
+    if (isAbsolute(filename))
+        return isRegularFile(filename);
+    return !cachedFullPath(filename).empty();
+}
+
+std::vector<std::string> FileUtils::listFiles(const std::string& folder, const std::string& suffix) const {
+    std::set<std::string> names;
+    const std::string prefix = withTrailingSlash(folder);
+    for (const std::string& root : searchOrder()) {
+        std::error_code error;
+        std::filesystem::recursive_directory_iterator it(root + prefix, error), end;
+        for (; !error && it != end; it.increment(error)) {
+            if (!it->is_regular_file(error))
+                continue;
+            std::string name = prefix + std::filesystem::relative(it->path(), root + prefix, error).string();
+            if (name.size() >= suffix.size() &&
+                name.compare(name.size() - suffix.size(), suffix.size(), suffix) == 0)
+                names.insert(std::move(name));
+        }
+    }
+    return std::vector<std::string>(names.begin(), names.end());
 }
 
 FileResult<std::string> FileUtils::locate(const std::string& filename) const {

@@ -4,8 +4,10 @@
 #include "SceneBuilder.h"
 #include "SceneFileCache.h"
 
+#include "kite/BMFont.h"
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
+#include "kite/ParticleSystem.h"
 #include "kite/Timeline.h"
 #include "kite/ui/Helper.h"
 
@@ -133,6 +135,30 @@ std::vector<std::string> SceneReader::check(const std::string& file, const Check
     std::vector<std::string> errors;
     SceneChecker(options, errors).checkFile(file);
     return errors;
+}
+
+namespace {
+
+void preloadNode(const ui::NodeData& node) {
+    if (node.file && node.kind == ui::NodeKind::PROJECT_NODE)
+        SceneReader::preload(*node.file);
+    else if (node.file && node.kind == ui::NodeKind::PARTICLE)
+        ParticleSystem::preloadFile(*node.file);
+    if (node.fntFile)
+        (void)BMFont::load(*node.fntFile);
+    for (const ui::NodeData& child : node.children)
+        preloadNode(child);
+}
+
+} // namespace
+
+bool SceneReader::preload(const std::string& file) {
+    std::vector<std::string> errors;
+    std::shared_ptr<const ui::SceneData> scene = ui::SceneFileCache::getInstance().load(file, errors);
+    if (!scene)
+        return false;
+    preloadNode(scene->root);
+    return true;
 }
 
 void SceneReader::purgeCache() {

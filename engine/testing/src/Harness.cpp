@@ -5,6 +5,7 @@
 #include "kite/ArmatureDataManager.h"
 #include "kite/AudioEngine.h"
 #include "kite/AutoreleasePool.h"
+#include "kite/BMFont.h"
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
 #include "kite/FileUtils.h"
@@ -33,6 +34,8 @@ void resetEngineState() {
     SpriteFrameCache::destroyInstance();
     TextureCache::destroyInstance();
     ParticleSystem::resetSeedCounter();
+    ParticleSystem::purgeDescriptionCache();
+    BMFont::purgeCache();
     SceneReader::purgeCache();
     ArmatureDataManager::destroyInstance();
 }

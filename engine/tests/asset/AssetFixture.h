@@ -40,6 +40,8 @@ protected:
     void writeFile(const std::string& name, const std::string& content) const {
         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
         std::ofstream(path(name), std::ios::binary) << content;
+        // Lookups made before the file was there (or had this content) are forgotten.
+        FileUtils::getInstance()->purgeCachedFullPaths();
     }
 
     // Pixel (x, y) from the top-left is (x * 10, y * 10, 100, 255).
@@ -55,11 +57,13 @@ protected:
         std::filesystem::create_directories(std::filesystem::path(path(name)).parent_path());
         std::vector<uint8_t> pixels = gradient(width, height);
         ASSERT_TRUE(stbi_write_png(path(name).c_str(), width, height, 4, pixels.data(), width * 4));
+        FileUtils::getInstance()->purgeCachedFullPaths();
     }
 
     void writeJpeg(const std::string& name, int width, int height) const {
         std::vector<uint8_t> pixels = gradient(width, height);
         ASSERT_TRUE(stbi_write_jpg(path(name).c_str(), width, height, 4, pixels.data(), 95));
+        FileUtils::getInstance()->purgeCachedFullPaths();
     }
 
     static std::vector<uint8_t> pngBytes(int width, int height) {

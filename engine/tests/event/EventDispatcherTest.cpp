@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,58 @@ TEST_F(EventDispatcherTest, OrderFollowsTheSceneAsItIsAtEachTouch) {
     scene->reorderChild(first, 1);
     tap();
     EXPECT_THAT(calls, ElementsAre("raised:began", "first:began", "second:began"));
+}
+
+// The asking order is kept between touches; each change that can move a listener node in the
+// drawing order (or in or out of the running scene) must show at the next touch, while nodes
+// without listeners coming and going must not disturb it.
+TEST_F(EventDispatcherTest, KeptOrderFollowsEveryChangeOfTheScene) {
+    struct Case {
+        const char* name;
+        std::function<void(Node* back, Node* front, Node* holder)> change;
+        std::vector<std::string> expected;
+    };
+    const Case cases[] = {
+        {"nothing", [](Node*, Node*, Node*) {}, {"front:began", "back:began"}},
+        {"listener-free nodes come and go",
+         [](Node*, Node*, Node* holder) {
+             holder->addChild(Node::create());
+             holder->addChild(Node::create(), -5);
+             holder->removeAllChildren();
+         },
+         {"front:began", "back:began"}},
+        {"back moved in front",
+         [](Node* back, Node*, Node* holder) {
+             back->retain();
+             back->removeFromParentAndCleanup(false);
+             holder->addChild(back);
+             back->release();
+         },
+         {"back:began", "front:began"}},
+        {"back taken out",
+         [](Node* back, Node*, Node*) { back->removeFromParentAndCleanup(false); },
+         {"front:began"}},
+        {"front's parent lowered",
+         [](Node*, Node* front, Node*) { front->getParent()->setLocalZOrder(-1); },
+         {"back:began", "front:began"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Node* backParent = addNode(scene);
+        Node* back = addNode(backParent);
+        Node* frontParent = addNode(scene);
+        Node* front = addNode(frontParent);
+        Node* holder = addNode(scene); // In front of both.
+        listenTouches(back, "back", false);
+        listenTouches(front, "front", false);
+        tap();
+        calls.clear();
+        c.change(back, front, holder);
+        tap();
+        EXPECT_EQ(calls, c.expected);
+        calls.clear();
+        scene->removeAllChildren();
+    }
 }
 
 TEST_F(EventDispatcherTest, ClaimedTouchFollowsTheFingerOutsideTheNode) {

@@ -38,6 +38,8 @@ public:
         std::filesystem::path path(m_root + name);
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path) << text;
+        // Lookups made before the file was there (or had this content) are forgotten.
+        FileUtils::getInstance()->purgeCachedFullPaths();
     }
 
     // An opaque white PNG of `width` x `height` pixels.
@@ -47,6 +49,7 @@ public:
         std::vector<uint8_t> pixels(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 255);
         std::string error;
         ASSERT_TRUE(writePNG(path.string(), width, height, pixels.data(), &error)) << error;
+        FileUtils::getInstance()->purgeCachedFullPaths();
     }
 
     // A bitmap font of line height 16 whose digits, capitals and space are each 8 wide,
