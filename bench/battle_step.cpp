@@ -2,9 +2,9 @@
 // with 1,000, 5,000 and 20,000 enemy bullets in flight: nanoseconds per frame and per bullet.
 // The guns are the game's own sector formations, fed by small in-memory config rows. A second
 // run evicts the caches before every frame, so that the three counts meet the same memory.
-#include "battle/Bullet.h"
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
+#include "battle/bullets/Bullet.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
 #include "bulletType/BulletType.h"
 #include "data/ConfigTables.h"
 #include "data/GlobalSizes.h"

@@ -5,11 +5,11 @@
 // all of them flying, hitting and being replaced, through either answerer.
 #include "../tests/battle/CollisionReference.h"
 
-#include "battle/BulletContainer.h"
-#include "battle/CollisionGrid.h"
-#include "battle/CollisionManager.h"
-#include "battle/EnemyPlane.h"
-#include "battle/HeroPlane.h"
+#include "battle/bullets/BulletContainer.h"
+#include "battle/collision/CollisionGrid.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/planes/EnemyPlane.h"
+#include "battle/planes/HeroPlane.h"
 #include "bulletType/BulletType.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"

@@ -2,9 +2,9 @@
 // data) and the global sizes. A test or fixture that touches them purges them on the way out.
 #pragma once
 
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
-#include "battle/HeroPlane.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/planes/HeroPlane.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 

@@ -1,8 +1,8 @@
 // The shared part of every gun pattern: set-up, container, clock, and the flight of one bullet.
 #include "bulletType/BulletType.h"
 
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
 #include "data/ConfigTables.h"
 #include "data/GlobalSizes.h"
 #include "kite/Director.h"

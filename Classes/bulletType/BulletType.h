@@ -6,8 +6,8 @@
 #include <cmath>
 #include <vector>
 
-#include "battle/Bullet.h"
-#include "battle/BulletContainer.h"
+#include "battle/bullets/Bullet.h"
+#include "battle/bullets/BulletContainer.h"
 #include "data/BulletRecords.h"
 #include "kite/RefPtr.h"
 #include "kite/Sprite.h"

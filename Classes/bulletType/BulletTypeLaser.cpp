@@ -2,8 +2,8 @@
 // stops, the scrolling segments and the hit effect.
 #include "bulletType/BulletTypeLaser.h"
 
-#include "battle/CollisionManager.h"
-#include "battle/EffectManager.h"
+#include "battle/art/EffectManager.h"
+#include "battle/collision/CollisionManager.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GameEnums.h"

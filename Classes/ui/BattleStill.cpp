@@ -1,6 +1,6 @@
 #include "ui/BattleStill.h"
 
-#include "battle/GameSceneUI.h"
+#include "battle/hud/GameSceneUI.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 

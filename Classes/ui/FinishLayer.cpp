@@ -1,6 +1,6 @@
 #include "ui/FinishLayer.h"
 
-#include "battle/BossGameScene.h"
+#include "battle/scene/BossGameScene.h"
 #include "data/DataManager.h"
 
 FinishLayer* FinishLayer::create(const kite::Color4B& dim) {

@@ -1,6 +1,6 @@
 #include "ui/FinishLayerInfi.h"
 
-#include "battle/InfiniteGameScene.h"
+#include "battle/scene/InfiniteGameScene.h"
 #include "data/DataManager.h"
 #include "ui/ScreenSeams.h"
 

@@ -2,8 +2,8 @@
 // the first scene. The host seeds the random stream (from the clock, or `--seed`).
 #include "ui/GameApp.h"
 
-#include "battle/BattleLauncher.h"
-#include "battle/BattleState.h"
+#include "battle/scene/BattleLauncher.h"
+#include "battle/scene/BattleState.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/GoldAnimation.h"

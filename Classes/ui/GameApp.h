@@ -2,7 +2,7 @@
 // the first scene; with autoplay asked for, its pilot flies every battle.
 #pragma once
 
-#include "battle/Pilot.h"
+#include "battle/pilot/Pilot.h"
 
 #include "kite/Application.h"
 #include "kite/RefPtr.h"

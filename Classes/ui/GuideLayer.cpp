@@ -3,7 +3,7 @@
 // and the finger "guide/guide2.png" with its ring "guide/guideCircle.png".
 #include "ui/GuideLayer.h"
 
-#include "battle/GameSceneUI.h"
+#include "battle/hud/GameSceneUI.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"

@@ -2,7 +2,7 @@
 // "scene1/hint<n>.png", the intro figure, and the hand-over to `GameScene`.
 #include "ui/LoadScene.h"
 
-#include "battle/GameScene.h"
+#include "battle/scene/GameScene.h"
 #include "data/GlobalSizes.h"
 #include "ui/IntroArmature.h"
 #include "ui/SceneSwitch.h"

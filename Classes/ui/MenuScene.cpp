@@ -2,8 +2,8 @@
 // fold-out and its sound, quest and sign-in buttons.
 #include "ui/MenuScene.h"
 
-#include "battle/BossGameScene.h"
-#include "battle/InfiniteGameScene.h"
+#include "battle/scene/BossGameScene.h"
+#include "battle/scene/InfiniteGameScene.h"
 #include "data/DataManager.h"
 #include "platform/PlatformBridge.h"
 #include "ui/ExitLayer.h"

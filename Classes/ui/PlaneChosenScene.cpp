@@ -2,9 +2,9 @@
 // "planeChosen/NodeIntroduce.csb", the carousel "planeChosen/dafj<n>.png" and the preview.
 #include "ui/PlaneChosenScene.h"
 
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
-#include "battle/HeroPlane.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/planes/HeroPlane.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/GuideTarget.h"

@@ -3,7 +3,7 @@
 // and opens the map; the plane changes with the arrows or a swipe across the carousel.
 #pragma once
 
-#include "battle/BulletManager.h"
+#include "battle/bullets/BulletManager.h"
 
 #include "kite/Event.h"
 #include "kite/Layer.h"

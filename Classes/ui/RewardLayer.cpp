@@ -2,7 +2,7 @@
 // "effect/speedEffect.jpg" with their tail, and the banner "effect/rewardtime.png".
 #include "ui/RewardLayer.h"
 
-#include "battle/HeroPlane.h"
+#include "battle/planes/HeroPlane.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/ScreenFile.h"

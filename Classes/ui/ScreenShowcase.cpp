@@ -1,8 +1,8 @@
 // Each showcase sets the game data it needs, builds the screen and puts it in its state.
 #include "ui/ScreenShowcase.h"
 
-#include "battle/GameSceneUI.h"
-#include "battle/HeroPlane.h"
+#include "battle/hud/GameSceneUI.h"
+#include "battle/planes/HeroPlane.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 #include "ui/BattleStill.h"

@@ -1,7 +1,7 @@
 // Start scenes by name, one row each.
 #include "ui/StartScenes.h"
 
-#include "battle/BattleLauncher.h"
+#include "battle/scene/BattleLauncher.h"
 #include "ui/GalleryScene.h"
 #include "ui/LoadScene.h"
 #include "ui/MenuScene.h"

@@ -2,9 +2,9 @@
 // loaded with a fresh profile, the global sizes, and no battle singleton left over.
 #pragma once
 
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
-#include "battle/HeroPlane.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/planes/HeroPlane.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 

@@ -4,9 +4,9 @@
 #pragma once
 
 #include "GameSingletons.h"
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
-#include "battle/GameScene.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/scene/GameScene.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"

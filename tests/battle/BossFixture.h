@@ -6,8 +6,8 @@
 #pragma once
 
 #include "HeroFixture.h"
-#include "battle/BossPlane.h"
-#include "battle/WaveScheduler.h"
+#include "battle/planes/BossPlane.h"
+#include "battle/waves/WaveScheduler.h"
 
 #include "kite/AudioEngine.h"
 #include "kite/EventDispatcher.h"

@@ -6,13 +6,13 @@
 
 #include "BattlefieldFixture.h"
 
-#include "battle/BossPlane.h"
-#include "battle/EffectManager.h"
-#include "battle/EnemyPlane.h"
-#include "battle/GoldGroup.h"
-#include "battle/HeroPlane.h"
-#include "battle/ItemSprite.h"
-#include "battle/LaserScan.h"
+#include "battle/art/EffectManager.h"
+#include "battle/bullets/LaserScan.h"
+#include "battle/pickups/GoldGroup.h"
+#include "battle/pickups/ItemSprite.h"
+#include "battle/planes/BossPlane.h"
+#include "battle/planes/EnemyPlane.h"
+#include "battle/planes/HeroPlane.h"
 
 #include <vector>
 

@@ -3,8 +3,8 @@
 // broadphase tests and the collision benchmark compare `CollisionGrid` with it.
 #pragma once
 
-#include "battle/Bullet.h"
-#include "battle/BulletQuery.h"
+#include "battle/bullets/Bullet.h"
+#include "battle/collision/BulletQuery.h"
 
 #include <cmath>
 #include <memory>

@@ -4,8 +4,8 @@
 #pragma once
 
 #include "BattlefieldFixture.h"
-#include "battle/EnemyPlane.h"
-#include "battle/HeroPlane.h"
+#include "battle/planes/EnemyPlane.h"
+#include "battle/planes/HeroPlane.h"
 #include "bulletType/BulletType.h"
 
 #include "kite/FileUtils.h"

@@ -6,7 +6,7 @@
 
 #include "BattlefieldFixture.h"
 
-#include "battle/HeroPlane.h"
+#include "battle/planes/HeroPlane.h"
 
 #include "kite/EventDispatcher.h"
 #include "kite/EventListener.h"

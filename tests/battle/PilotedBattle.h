@@ -6,11 +6,11 @@
 
 #include "BattleLaunch.h"
 #include "GameSingletons.h"
-#include "battle/BattleLauncher.h"
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
-#include "battle/HeroPlane.h"
-#include "battle/Pilot.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/pilot/Pilot.h"
+#include "battle/planes/HeroPlane.h"
+#include "battle/scene/BattleLauncher.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 

@@ -4,9 +4,9 @@
 // `DataManager::purge`). No art is loaded: bullets show empty sprites.
 #pragma once
 
-#include "battle/Bullet.h"
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
+#include "battle/bullets/Bullet.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
 #include "bulletType/BulletType.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"

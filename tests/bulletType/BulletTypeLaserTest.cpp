@@ -2,8 +2,8 @@
 // scrolling segments, starting and stopping, the hero-selection preview, and the hero's guns.
 #include "bulletType/BulletTypeLaser.h"
 #include "../battle/HeroFixture.h"
-#include "battle/EffectManager.h"
-#include "battle/EnemyPlane.h"
+#include "battle/art/EffectManager.h"
+#include "battle/planes/EnemyPlane.h"
 
 #include "kite/AutoreleasePool.h"
 

@@ -4,8 +4,8 @@
 // mode and back, the boss's change of form, one-shot effects that are over before they are
 // removed, loops without a jump, and a HUD that keeps to the screen's edges at any height.
 // The pictures are read from the build's rendered asset folder.
-#include "battle/Bullet.h"
-#include "battle/DrawnBounds.h"
+#include "battle/bullets/Bullet.h"
+#include "battle/scene/DrawnBounds.h"
 #include "data/ConfigTables.h"
 #include "data/DataManager.h"
 

@@ -2,10 +2,10 @@
 // reward flight, the win screen and the card draw to the next level; the last life lost,
 // revived and given up; the endless and boss-rush results; the pause with its countdown,
 // and leaving a battle from it, after which a new battle runs as if it were the first.
-#include "battle/BattleLauncher.h"
-#include "battle/BossGameScene.h"
-#include "battle/GameScene.h"
-#include "battle/InfiniteGameScene.h"
+#include "battle/scene/BattleLauncher.h"
+#include "battle/scene/BossGameScene.h"
+#include "battle/scene/GameScene.h"
+#include "battle/scene/InfiniteGameScene.h"
 #include "ui/CardLayer.h"
 #include "ui/FinishLayer.h"
 #include "ui/FinishLayerInfi.h"

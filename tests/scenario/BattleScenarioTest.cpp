@@ -2,10 +2,10 @@
 // formations whose planes fire, and the same seed replays the same battle.
 #include "GameSingletons.h"
 #include "battle/BattleLaunch.h"
-#include "battle/BattleLauncher.h"
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
-#include "battle/GameScene.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/scene/BattleLauncher.h"
+#include "battle/scene/GameScene.h"
 #include "data/DataManager.h"
 #include "data/GlobalSizes.h"
 

@@ -3,9 +3,9 @@
 // the battles. It can start from any saved profile, so a walk killed half-way goes on.
 #pragma once
 
-#include "battle/GameScene.h"
-#include "battle/GameSceneUI.h"
-#include "battle/InfiniteGameScene.h"
+#include "battle/hud/GameSceneUI.h"
+#include "battle/scene/GameScene.h"
+#include "battle/scene/InfiniteGameScene.h"
 #include "data/DataManager.h"
 #include "ui/CardLayer.h"
 #include "ui/CardPopUp.h"

@@ -1,9 +1,9 @@
 // A player's way from the start to the battles, through real touches only: a new profile
 // reaches campaign level 1 through the menu, the map and the loading scene; a profile with
 // enough cleared levels opens the endless mode and the boss rush from the menu.
-#include "battle/BossGameScene.h"
-#include "battle/GameScene.h"
-#include "battle/InfiniteGameScene.h"
+#include "battle/scene/BossGameScene.h"
+#include "battle/scene/GameScene.h"
+#include "battle/scene/InfiniteGameScene.h"
 #include "ui/FrontEndFixture.h"
 #include "ui/HintLayer.h"
 #include "ui/LoadScene.h"

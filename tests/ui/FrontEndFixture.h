@@ -3,9 +3,9 @@
 // a driver that finds the screens' controls by name and touches them.
 #pragma once
 
-#include "battle/BulletManager.h"
-#include "battle/CollisionManager.h"
-#include "battle/HeroPlane.h"
+#include "battle/bullets/BulletManager.h"
+#include "battle/collision/CollisionManager.h"
+#include "battle/planes/HeroPlane.h"
 #include "data/DataManager.h"
 #include "ui/GameApp.h"
 

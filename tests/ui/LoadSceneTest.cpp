@@ -2,7 +2,7 @@
 // at the first frame that reaches 4.5 s (or at once after a long frame).
 #include "ui/LoadScene.h"
 
-#include "battle/GameScene.h"
+#include "battle/scene/GameScene.h"
 #include "ui/FrontEndFixture.h"
 
 #include "kite/Sprite.h"

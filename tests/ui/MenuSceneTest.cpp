@@ -3,8 +3,8 @@
 // modes and their hints, the exit dialog and the back key.
 #include "ui/MenuScene.h"
 
-#include "battle/BossGameScene.h"
-#include "battle/InfiniteGameScene.h"
+#include "battle/scene/BossGameScene.h"
+#include "battle/scene/InfiniteGameScene.h"
 #include "ui/ExitLayer.h"
 #include "ui/FrontEndFixture.h"
 #include "ui/HintLayer.h"
