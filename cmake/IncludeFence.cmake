@@ -24,14 +24,19 @@ function(kite_fence_make_stubs family parent)
   endforeach()
 endfunction()
 
-if(KITE_SDL2_PARENT)
+# The browser build compiles the same sources the native build fences, against emscripten's
+# own GL headers: it makes no stubs.
+if(KITE_SDL2_PARENT AND NOT EMSCRIPTEN)
   kite_fence_make_stubs(SDL ${KITE_SDL2_PARENT})
 endif()
-if(KITE_GLES2_PARENT)
+if(KITE_GLES2_PARENT AND NOT EMSCRIPTEN)
   kite_fence_make_stubs(GL ${KITE_GLES2_PARENT})
 endif()
 
 function(kite_fence_outside target)
+  if(EMSCRIPTEN)
+    return()
+  endif()
   foreach(family IN LISTS ARGN)
     # BEFORE: searched ahead of every other folder, the system's included.
     target_include_directories(${target} BEFORE PRIVATE ${KITE_FENCE_STUBS}/${family})
