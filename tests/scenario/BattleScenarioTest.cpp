@@ -67,8 +67,8 @@ TEST(BattleScenarioTest, CampaignBattleLaunchesFormationsWhosePlanesFire) {
         int value;
     };
     const Figure figures[] = {
-        {"formations_launched", 10}, {"enemies_spawned", 49},   {"enemies_live", 2},
-        {"enemy_bullets_fired", 98}, {"enemy_bullets_live", 6},
+        {"formations_launched", 10},  {"enemies_spawned", 49},    {"enemies_live", 2},
+        {"enemy_bullets_fired", 103}, {"enemy_bullets_live", 10},
     };
     for (const Figure& figure : figures)
         EXPECT_EQ(counter(run.report, figure.key), figure.value) << figure.key << " in " << run.report;

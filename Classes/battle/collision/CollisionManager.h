@@ -66,13 +66,10 @@ public:
     static constexpr float kBlackHoleScale = 0.2f;
     // `updateTarget` marks the plane nearest the hero in x when it is nearer than this.
     static constexpr float kTargetReach = 1000;
-    // The referee's per-frame update shares the game's priority, so among the game's updates it
-    // runs in registration order: after the HUD, the hero's first guns and the enemy manager
-    // (registered before it at set-up), before guns made later, and last again once a bomb or
-    // the black hole has paused and resumed it. A gun running before it in a frame has its new
-    // bullets tested in that frame, one running after it in the next; a fixed priority of its
-    // own changes which, and so what every seeded battle records.
-    static constexpr int kUpdatePriority = 0;
+    // The referee settles a frame after every mover of the game has moved: its update runs
+    // after all updates of the default priority (the hero, its guns, the enemies, bullets), so
+    // every bullet is tested in the frame it was fired, whenever its gun was made.
+    static constexpr int kUpdatePriority = 1;
     // The first-action quests of a death and of a rebirth.
     static constexpr int kDeathAction = 22;
     static constexpr int kRebirthAction = 23;

@@ -4,6 +4,7 @@
 #include "battle/CollisionFixture.h"
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -40,6 +41,36 @@ TEST_F(CollisionTest, AnEnemyBulletHitsOnlyStrictlyWithinTwentyUnits) {
         harness().step();
         data()->resetHurtState();
     }
+}
+
+// A mover whose per-frame update runs `move`.
+class Mover : public kite::Node {
+public:
+    static Mover* create() { return kite::createAutoreleased<Mover>(); }
+    void update(float) override {
+        if (move)
+            move();
+    }
+    std::function<void()> move;
+};
+
+// The referee settles after every mover: a bullet fired by an update registered after the
+// referee's (a gun made later in the battle) is still tested in the frame it was fired.
+TEST_F(CollisionTest, ABulletFiredByALaterMoverIsTestedInItsOwnFrame) {
+    Mover* gun = Mover::create();
+    scene()->addChild(gun);
+    Bullet* fired = nullptr;
+    gun->move = [&] {
+        if (!fired)
+            fired = enemyBullet(heroAt(), 50);
+    };
+    gun->scheduleUpdate();
+    const int before = m_hero->getRawHP();
+    harness().step();
+    ASSERT_NE(fired, nullptr);
+    EXPECT_EQ(m_hero->getRawHP(), before - 50) << "hit in the frame it was fired";
+    gun->unscheduleUpdate();
+    gun->removeFromParent();
 }
 
 TEST_F(CollisionTest, AProtectedHeroLosesNoHealthButTheBulletsStillGo) {
