@@ -6,7 +6,7 @@
 // frame (main-thread CPU and wall time, through glFinish), with their ratios. Medians of the
 // timed frames.
 //
-//   render_sprites [--frames N] [--peer PATH] [COUNT...]   (default 1000 5000 20000)
+//   render_sprites [--frames N] [--peer PATH] [--engine-only] [COUNT...]   (default 1000 5000 20000)
 #include "kite/Director.h"
 #include "kite/GLES2Backend.h"
 #include "kite/HeadlessGL.h"
@@ -37,6 +37,8 @@ struct Settings {
     int frames = 100;
     std::string peer;
     std::vector<int> counts;
+    // Only the engine's own frames, many of them: what a profiler is pointed at.
+    bool engineOnly = false;
 };
 
 // Medians per frame, in nanoseconds.
@@ -178,6 +180,8 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
         std::string arg = argv[i];
         if (arg == "--frames" && i + 1 < argc)
             settings.frames = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--engine-only")
+            settings.engineOnly = true;
         else if (arg == "--peer" && i + 1 < argc)
             settings.peer = argv[++i];
         else if (std::atoi(arg.c_str()) > 0)
@@ -199,8 +203,17 @@ double perSprite(long long ns, int count) {
 int main(int argc, char** argv) {
     Settings settings;
     if (!parseSettings(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: render_sprites [--frames N] [--peer PATH] [COUNT...]\n");
+        std::fprintf(stderr, "usage: render_sprites [--frames N] [--peer PATH] [--engine-only] [COUNT...]\n");
         return 2;
+    }
+    if (settings.engineOnly) {
+        for (int count : settings.counts) {
+            FrameCost kite;
+            if (!runEngine(count, settings.frames, false, kite))
+                return 1;
+            std::printf("sprites=%d own_cpu_ns_per_sprite=%.1f\n", count, perSprite(kite.ownCpu, count));
+        }
+        return 0;
     }
     std::vector<FrameCost> peer;
     if (!runPeer(settings, peer)) {
@@ -217,14 +230,15 @@ int main(int argc, char** argv) {
         if (!runEngine(count, settings.frames, false, kite) || !runEngine(count, settings.frames, true, kite))
             return 1;
         const FrameCost& sdl = peer[i];
-        std::printf("%8d | %7.1f %7.1f %7.2f | %5.0f (%4.1f) %5.0f (%4.1f) %11.2f | %5.2f (%3.0f) %5.2f (%3.0f) "
-                    "%11.2f   [kite: %u draws]\n",
-                    count, perSprite(kite.ownCpu, count), perSprite(sdl.ownCpu, count),
-                    static_cast<double>(sdl.ownCpu) / kite.ownCpu, perSprite(kite.drawnCpu, count),
-                    kite.drawnCpu * 1e-6, perSprite(sdl.drawnCpu, count), sdl.drawnCpu * 1e-6,
-                    static_cast<double>(sdl.drawnCpu) / kite.drawnCpu, kite.drawnWall * 1e-6,
-                    1e9 / kite.drawnWall, sdl.drawnWall * 1e-6, 1e9 / sdl.drawnWall,
-                    static_cast<double>(sdl.drawnWall) / kite.drawnWall, kite.drawCalls);
+        std::printf(
+            "%8d | %7.1f %7.1f %7.2f | %5.0f (%4.1f) %5.0f (%4.1f) %11.2f | %5.2f (%3.0f) %5.2f (%3.0f) "
+            "%11.2f   [kite: %u draws]\n",
+            count, perSprite(kite.ownCpu, count), perSprite(sdl.ownCpu, count),
+            static_cast<double>(sdl.ownCpu) / kite.ownCpu, perSprite(kite.drawnCpu, count),
+            kite.drawnCpu * 1e-6, perSprite(sdl.drawnCpu, count), sdl.drawnCpu * 1e-6,
+            static_cast<double>(sdl.drawnCpu) / kite.drawnCpu, kite.drawnWall * 1e-6, 1e9 / kite.drawnWall,
+            sdl.drawnWall * 1e-6, 1e9 / sdl.drawnWall, static_cast<double>(sdl.drawnWall) / kite.drawnWall,
+            kite.drawCalls);
     }
     return 0;
 }

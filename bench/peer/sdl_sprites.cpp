@@ -46,8 +46,8 @@ SDL_Texture* makeAtlas(SDL_Renderer* renderer) {
             p[2] = 160;
             p[3] = 255;
         }
-    SDL_Texture* atlas =
-        SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
+    SDL_Texture* atlas = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC,
+                                           kAtlasSize, kAtlasSize);
     if (!atlas)
         return nullptr;
     SDL_UpdateTexture(atlas, nullptr, pixels.data(), kAtlasSize * 4);
@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
                                           SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
     SDL_RendererInfo info{};
-    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 || std::string_view(info.name) != "opengles2") {
+    if (!renderer || SDL_GetRendererInfo(renderer, &info) != 0 ||
+        std::string_view(info.name) != "opengles2") {
         std::fprintf(stderr, "sdl_sprites: no opengles2 renderer: %s\n", SDL_GetError());
         return 1;
     }
