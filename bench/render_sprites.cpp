@@ -32,6 +32,9 @@ constexpr int kFrameHeight = 800;
 constexpr int kAtlasSize = 256;
 constexpr int kCell = 16;
 constexpr int kWarmUpFrames = 3;
+// Frames with the null backend take well under a millisecond: many more of them, so that a
+// moment of a busy machine moves the median less.
+constexpr int kOwnFramesPerDrawnFrame = 20;
 
 struct Settings {
     int frames = 100;
@@ -209,7 +212,7 @@ int main(int argc, char** argv) {
     if (settings.engineOnly) {
         for (int count : settings.counts) {
             FrameCost kite;
-            if (!runEngine(count, settings.frames, false, kite))
+            if (!runEngine(count, settings.frames * kOwnFramesPerDrawnFrame, false, kite))
                 return 1;
             std::printf("sprites=%d own_cpu_ns_per_sprite=%.1f\n", count, perSprite(kite.ownCpu, count));
         }
@@ -227,7 +230,8 @@ int main(int argc, char** argv) {
     for (size_t i = 0; i < settings.counts.size(); ++i) {
         int count = settings.counts[i];
         FrameCost kite;
-        if (!runEngine(count, settings.frames, false, kite) || !runEngine(count, settings.frames, true, kite))
+        if (!runEngine(count, settings.frames * kOwnFramesPerDrawnFrame, false, kite) ||
+            !runEngine(count, settings.frames, true, kite))
             return 1;
         const FrameCost& sdl = peer[i];
         std::printf(

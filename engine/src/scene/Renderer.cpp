@@ -21,8 +21,7 @@ const char* kindName(RenderCommand::Kind kind) {
 
 RenderCommand quadCommand(Texture2D* texture, const BlendFunc& blend, float globalZ, size_t firstQuad,
                           size_t count) {
-    RenderCommand command;
-    command.kind = RenderCommand::Kind::QUADS;
+    RenderCommand command; // QUADS
     command.globalZ = globalZ;
     command.texture = texture;
     command.blend = blend;
