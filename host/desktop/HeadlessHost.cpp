@@ -13,16 +13,32 @@
 #include "kite/Renderer.h"
 #include "kite/TextureCache.h"
 
+#include <future>
 #include <memory>
 
 namespace {
 
-// Makes the offscreen context and gives the director a GLES2 backend drawing into it.
-std::unique_ptr<kite::HeadlessGL> startDrawing(const HostOptions& options, std::string& error) {
-    std::unique_ptr<kite::HeadlessGL> gl =
-        kite::HeadlessGL::create(options.frameWidth, options.frameHeight, &error);
+// The offscreen context, made on a thread of its own and left current on none: the driver's start
+// (loading and relocating its libraries, making its screen and context) takes about as long as
+// loading the first screen, and neither needs the other until the first frame is drawn.
+std::future<std::unique_ptr<kite::HeadlessGL>> makeGLAside(const HostOptions& options, std::string& error) {
+    return std::async(std::launch::async, [&options, &error] {
+        std::unique_ptr<kite::HeadlessGL> gl =
+            kite::HeadlessGL::create(options.frameWidth, options.frameHeight, &error);
+        if (gl)
+            gl->release();
+        return gl;
+    });
+}
+
+// Makes the context current here and gives the director a GLES2 backend drawing into it.
+std::unique_ptr<kite::HeadlessGL> startDrawing(std::unique_ptr<kite::HeadlessGL> gl, std::string& error) {
     if (!gl)
         return nullptr;
+    if (!gl->makeCurrent()) {
+        error = "the offscreen context cannot be made current";
+        return nullptr;
+    }
     std::unique_ptr<kite::RenderBackend> backend = kite::createGLES2Backend(&error);
     if (!backend)
         return nullptr;
@@ -41,15 +57,19 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
     std::string error;
     // Declared before the session: the director (and its GL backend) ends first.
     std::unique_ptr<kite::HeadlessGL> gl;
-    if (!options.screenshotPath.empty() && !(gl = startDrawing(options, error)))
-        return fail("cannot draw headless for the screenshot: " + error);
+    std::string glError;
+    std::future<std::unique_ptr<kite::HeadlessGL>> makingGL;
+    if (!options.screenshotPath.empty())
+        makingGL = makeGLAside(options, glError);
     // Nothing is drawn without the screenshot: pictures need only their sizes.
-    kite::TextureCache::getInstance()->setDecodePixels(gl != nullptr);
+    kite::TextureCache::getInstance()->setDecodePixels(makingGL.valid());
 
     HostSession session(options, app);
     if (!session.launch(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight),
                         error))
         return fail(error);
+    if (makingGL.valid() && !(gl = startDrawing(makingGL.get(), glError)))
+        return fail("cannot draw headless for the screenshot: " + glError);
     for (bool running = true; running;) {
         running = session.tick();
         if (gl)
