@@ -18,32 +18,39 @@
 
 namespace {
 
-// The offscreen context, made on a thread of its own and left current on none: the driver's start
-// (loading and relocating its libraries, making its screen and context) takes about as long as
-// loading the first screen, and neither needs the other until the first frame is drawn.
-std::future<std::unique_ptr<kite::HeadlessGL>> makeGLAside(const HostOptions& options, std::string& error) {
+// The offscreen context and a GLES2 backend drawing into it, the context left current on no thread.
+struct Drawing {
+    std::unique_ptr<kite::HeadlessGL> gl;
+    std::unique_ptr<kite::RenderBackend> backend;
+};
+
+// Made on a thread of its own: the driver's start (loading and relocating its libraries, making its
+// screen and context, compiling the backend's programs) takes about as long as loading the first
+// screen, and neither needs the other until the first frame is drawn.
+std::future<Drawing> prepareDrawingAside(const HostOptions& options, std::string& error) {
     return std::async(std::launch::async, [&options, &error] {
-        std::unique_ptr<kite::HeadlessGL> gl =
-            kite::HeadlessGL::create(options.frameWidth, options.frameHeight, &error);
-        if (gl)
-            gl->release();
-        return gl;
+        Drawing drawing;
+        drawing.gl = kite::HeadlessGL::create(options.frameWidth, options.frameHeight, &error);
+        if (!drawing.gl)
+            return drawing;
+        drawing.backend = kite::createGLES2Backend(&error);
+        drawing.gl->release();
+        if (!drawing.backend)
+            drawing.gl.reset();
+        return drawing;
     });
 }
 
-// Makes the context current here and gives the director a GLES2 backend drawing into it.
-std::unique_ptr<kite::HeadlessGL> startDrawing(std::unique_ptr<kite::HeadlessGL> gl, std::string& error) {
-    if (!gl)
+// Makes the context current here and gives the director its backend.
+std::unique_ptr<kite::HeadlessGL> startDrawing(Drawing drawing, std::string& error) {
+    if (!drawing.gl)
         return nullptr;
-    if (!gl->makeCurrent()) {
+    if (!drawing.gl->makeCurrent()) {
         error = "the offscreen context cannot be made current";
         return nullptr;
     }
-    std::unique_ptr<kite::RenderBackend> backend = kite::createGLES2Backend(&error);
-    if (!backend)
-        return nullptr;
-    kite::Director::getInstance()->getRenderer()->setBackend(std::move(backend));
-    return gl;
+    kite::Director::getInstance()->getRenderer()->setBackend(std::move(drawing.backend));
+    return std::move(drawing.gl);
 }
 
 int fail(const std::string& error) {
@@ -58,9 +65,9 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
     // Declared before the session: the director (and its GL backend) ends first.
     std::unique_ptr<kite::HeadlessGL> gl;
     std::string glError;
-    std::future<std::unique_ptr<kite::HeadlessGL>> makingGL;
+    std::future<Drawing> makingGL;
     if (!options.screenshotPath.empty())
-        makingGL = makeGLAside(options, glError);
+        makingGL = prepareDrawingAside(options, glError);
     // Nothing is drawn without the screenshot: pictures need only their sizes.
     kite::TextureCache::getInstance()->setDecodePixels(makingGL.valid());
 
