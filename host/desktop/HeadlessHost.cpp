@@ -13,21 +13,44 @@
 #include "kite/Renderer.h"
 #include "kite/TextureCache.h"
 
+#include <future>
 #include <memory>
 
 namespace {
 
-// Makes the offscreen context and gives the director a GLES2 backend drawing into it.
-std::unique_ptr<kite::HeadlessGL> startDrawing(const HostOptions& options, std::string& error) {
-    std::unique_ptr<kite::HeadlessGL> gl =
-        kite::HeadlessGL::create(options.frameWidth, options.frameHeight, &error);
-    if (!gl)
+// The offscreen context and a GLES2 backend drawing into it, the context left current on no thread.
+struct Drawing {
+    std::unique_ptr<kite::HeadlessGL> gl;
+    std::unique_ptr<kite::RenderBackend> backend;
+};
+
+// Made on a thread of its own: the driver's start (loading and relocating its libraries, making its
+// screen and context, compiling the backend's programs) takes about as long as loading the first
+// screen, and neither needs the other until the first frame is drawn.
+std::future<Drawing> prepareDrawingAside(const HostOptions& options, std::string& error) {
+    return std::async(std::launch::async, [&options, &error] {
+        Drawing drawing;
+        drawing.gl = kite::HeadlessGL::create(options.frameWidth, options.frameHeight, &error);
+        if (!drawing.gl)
+            return drawing;
+        drawing.backend = kite::createGLES2Backend(&error);
+        drawing.gl->release();
+        if (!drawing.backend)
+            drawing.gl.reset();
+        return drawing;
+    });
+}
+
+// Makes the context current here and gives the director its backend.
+std::unique_ptr<kite::HeadlessGL> startDrawing(Drawing drawing, std::string& error) {
+    if (!drawing.gl)
         return nullptr;
-    std::unique_ptr<kite::RenderBackend> backend = kite::createGLES2Backend(&error);
-    if (!backend)
+    if (!drawing.gl->makeCurrent()) {
+        error = "the offscreen context cannot be made current";
         return nullptr;
-    kite::Director::getInstance()->getRenderer()->setBackend(std::move(backend));
-    return gl;
+    }
+    kite::Director::getInstance()->getRenderer()->setBackend(std::move(drawing.backend));
+    return std::move(drawing.gl);
 }
 
 int fail(const std::string& error) {
@@ -41,15 +64,19 @@ int runHeadless(const HostOptions& options, kite::Application& app) {
     std::string error;
     // Declared before the session: the director (and its GL backend) ends first.
     std::unique_ptr<kite::HeadlessGL> gl;
-    if (!options.screenshotPath.empty() && !(gl = startDrawing(options, error)))
-        return fail("cannot draw headless for the screenshot: " + error);
+    std::string glError;
+    std::future<Drawing> makingGL;
+    if (!options.screenshotPath.empty())
+        makingGL = prepareDrawingAside(options, glError);
     // Nothing is drawn without the screenshot: pictures need only their sizes.
-    kite::TextureCache::getInstance()->setDecodePixels(gl != nullptr);
+    kite::TextureCache::getInstance()->setDecodePixels(makingGL.valid());
 
     HostSession session(options, app);
     if (!session.launch(static_cast<float>(options.frameWidth), static_cast<float>(options.frameHeight),
                         error))
         return fail(error);
+    if (makingGL.valid() && !(gl = startDrawing(makingGL.get(), glError)))
+        return fail("cannot draw headless for the screenshot: " + glError);
     for (bool running = true; running;) {
         running = session.tick();
         if (gl)

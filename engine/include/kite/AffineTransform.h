@@ -12,8 +12,11 @@ struct AffineTransform {
     Vec2 apply(const Vec2& p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     // The bounding box of the transformed rectangle.
     Rect apply(const Rect& r) const;
-    // `*this` after `first`: apply(first.apply(p)).
-    AffineTransform concat(const AffineTransform& first) const;
+    // `*this` after `t`: apply(t.apply(p)).
+    AffineTransform concat(const AffineTransform& t) const {
+        return {a * t.a + c * t.b, b * t.a + d * t.b,        a * t.c + c * t.d,
+                b * t.c + d * t.d, a * t.tx + c * t.ty + tx, b * t.tx + d * t.ty + ty};
+    }
     AffineTransform inverse() const;
 
     static const AffineTransform IDENTITY;

@@ -36,6 +36,8 @@ public:
 
     // Makes the context current on this thread, with its framebuffer bound.
     bool makeCurrent();
+    // Leaves the context current on no thread, so that another thread can make it current.
+    void release();
     // Waits until everything asked of GL so far is drawn.
     void finish();
     // Ends a frame as a window's swap does. Without it nothing hands the driver a frame: it queues

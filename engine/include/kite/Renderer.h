@@ -5,6 +5,7 @@
 
 #include "kite/AffineTransform.h"
 #include "kite/Color.h"
+#include "kite/Quad.h"
 #include "kite/Sprite.h"
 #include "kite/Texture2D.h"
 
@@ -13,20 +14,6 @@
 #include <vector>
 
 namespace kite {
-
-// One vertex of a quad, already in world space (design units).
-struct QuadVertex {
-    Vec2 position;
-    float u = 0, v = 0; // Texture coordinates, (0, 0) at the texture's top-left.
-    Color4B color;
-};
-
-// Corners in the order bottom-left, bottom-right, top-left, top-right. A quad is drawn
-// as the triangles (BL, BR, TL) and (TL, BR, TR), so a triangle is a quad whose last
-// two corners are equal.
-struct Quad {
-    QuadVertex corners[4];
-};
 
 // RGBA pixels, 4 bytes each, top row first.
 struct FrameCapture {
@@ -131,6 +118,19 @@ public:
     RenderBackend* getBackend() const { return m_backend.get(); }
 
     void addQuad(const Quad& quad, Texture2D* texture, const BlendFunc& blend, float globalZ);
+    // A quad to be filled in by the caller, in the frame's list; what a sprite writes its
+    // corners into, with no copy.
+    Quad& addQuadSlot(Texture2D* texture, const BlendFunc& blend, float globalZ) {
+        std::vector<RenderCommand>& group = currentGroup();
+        if (m_batching && !group.empty()) {
+            RenderCommand& last = group.back();
+            if (extendsCommand(last, texture, blend, globalZ)) {
+                ++last.quadCount;
+                return *m_collecting.addQuadSlots(1);
+            }
+        }
+        return openQuadCommand(texture, blend, globalZ);
+    }
     // `count` quads as one command; they stay together in the sorted list.
     void addQuads(const Quad* quads, size_t count, Texture2D* texture, const BlendFunc& blend, float globalZ);
     void addCustomCommand(float globalZ, std::function<void()> func);
@@ -164,8 +164,19 @@ private:
     struct CommandList {
         std::vector<std::vector<RenderCommand>> groups;
         size_t groupsInUse = 1;
+        // Slots, made only to grow: the first `quadCount` are the frame's quads. A frame's quads
+        // are written into them, not constructed and then overwritten.
         std::vector<Quad> quads;
+        size_t quadCount = 0;
         void clear();
+        Quad* addQuadSlots(size_t count) {
+            if (quadCount + count > quads.size())
+                growQuads(quadCount + count);
+            Quad* slots = quads.data() + quadCount;
+            quadCount += count;
+            return slots;
+        }
+        void growQuads(size_t needed);
     };
     struct OpenClip {
         RenderCommand::Kind kind;
@@ -191,6 +202,15 @@ private:
     void runGroup(size_t index);
     void runQuads(const RenderCommand& command);
     void appendQuads(const Quad* quads, size_t count);
+    // Whether quads of `texture`, `blend` and `globalZ` added now extend `last`: they would be
+    // drawn in one batch anyway, and thousands of sprites keep one command.
+    bool extendsCommand(const RenderCommand& last, Texture2D* texture, const BlendFunc& blend,
+                        float globalZ) const {
+        return last.kind == RenderCommand::Kind::QUADS && last.texture == texture && last.blend == blend &&
+               last.globalZ == globalZ && last.firstQuad + last.quadCount == m_collecting.quadCount;
+    }
+    // A new command of one quad, the quad returned to be filled in.
+    Quad& openQuadCommand(Texture2D* texture, const BlendFunc& blend, float globalZ);
     void flush();
 
     std::unique_ptr<RenderBackend> m_backend;

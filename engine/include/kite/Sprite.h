@@ -2,6 +2,7 @@
 #pragma once
 
 #include "kite/Node.h"
+#include "kite/Quad.h"
 #include "kite/RefPtr.h"
 #include "kite/Texture2D.h"
 
@@ -27,7 +28,6 @@ inline const BlendFunc BlendFunc::ALPHA_NON_PREMULTIPLIED{BlendFunc::SRC_ALPHA,
 inline const BlendFunc BlendFunc::ADDITIVE{BlendFunc::SRC_ALPHA, BlendFunc::ONE};
 
 class SpriteFrame;
-struct Quad;
 
 class Sprite : public Node {
 public:
@@ -66,16 +66,26 @@ public:
     const Rect& getTextureRect() const { return m_rect; }
     bool isTextureRectRotated() const { return m_rectRotated; }
     // Offset of a trimmed frame's centre from the untrimmed centre, in points.
-    void setOffsetPosition(const Vec2& offset) { m_offsetPosition = offset; }
+    void setOffsetPosition(const Vec2& offset) {
+        m_offsetPosition = offset;
+        m_localQuadDirty = true;
+    }
     const Vec2& getOffsetPosition() const { return m_offsetPosition; }
 
-    void setFlippedX(bool flipped) { m_flippedX = flipped; }
-    void setFlippedY(bool flipped) { m_flippedY = flipped; }
+    void setFlippedX(bool flipped) {
+        m_flippedX = flipped;
+        m_localQuadDirty = true;
+    }
+    void setFlippedY(bool flipped) {
+        m_flippedY = flipped;
+        m_localQuadDirty = true;
+    }
     bool isFlippedX() const { return m_flippedX; }
     bool isFlippedY() const { return m_flippedY; }
     void setBlendFunc(const BlendFunc& blend) { m_blendFunc = blend; }
     const BlendFunc& getBlendFunc() const { return m_blendFunc; }
 
+    void setContentSize(const Size& size) override;
     void draw(Renderer* renderer, const AffineTransform& transform) override;
 
     // What a sprite draws, for nodes that show a picture without being one.
@@ -91,6 +101,8 @@ public:
     // picture has no texture pixels to sample.
     static bool makePictureQuad(const Picture& picture, const AffineTransform& transform,
                                 const Color4B& color, Quad& quad);
+    // The same quad in node space, its colour left as it is.
+    static bool makeLocalPictureQuad(const Picture& picture, Quad& local);
 
 protected:
     RefPtr<Texture2D> m_texture;
@@ -99,6 +111,24 @@ protected:
     Vec2 m_offsetPosition;
     bool m_flippedX = false, m_flippedY = false;
     BlendFunc m_blendFunc;
+
+private:
+    // The picture as drawn now.
+    Picture currentPicture() const {
+        return {m_texture.get(), m_rect,     m_rectRotated, m_offsetPosition,
+                m_contentSize,   m_flippedX, m_flippedY};
+    }
+    // Lays out `m_localQuad` again when the picture or its texture's size changed since.
+    void updateLocalQuad();
+
+    // The node-space quad of the picture last drawn: a sprite mostly shows one picture for many
+    // frames, so a frame only places its corners. Every setter of what the picture is made of
+    // (texture, rectangle, offset, flips, content size) marks it dirty; the texture's size is
+    // kept as it can change under the sprite.
+    Quad m_localQuad;
+    int m_localTextureWide = 0, m_localTextureHigh = 0;
+    bool m_localQuadDirty = true;
+    bool m_localQuadValid = false;
 };
 
 } // namespace kite

@@ -259,6 +259,12 @@ bool HeadlessGL::makeCurrent() {
     return true;
 }
 
+void HeadlessGL::release() {
+    State& s = *m_state;
+    if (s.display != EGL_NO_DISPLAY)
+        eglMakeCurrent(s.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+}
+
 void HeadlessGL::finish() {
     glFinish();
 }

@@ -503,6 +503,11 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform, boo
     if (!m_visible)
         return;
     AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
+    // Most nodes drawn (sprites, bullets, particles' pictures) are leaves.
+    if (m_children.empty()) {
+        draw(renderer, transform);
+        return;
+    }
     const Vector<Node*>& children = getChildren();
     size_t i = 0;
     for (; i < children.size() && children.at(i)->m_localZOrder < 0; ++i)

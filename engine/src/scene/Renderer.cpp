@@ -19,6 +19,17 @@ const char* kindName(RenderCommand::Kind kind) {
     return kind == RenderCommand::Kind::STENCIL_CLIP ? "stencil clip" : "scissor clip";
 }
 
+RenderCommand quadCommand(Texture2D* texture, const BlendFunc& blend, float globalZ, size_t firstQuad,
+                          size_t count) {
+    RenderCommand command; // QUADS
+    command.globalZ = globalZ;
+    command.texture = texture;
+    command.blend = blend;
+    command.firstQuad = firstQuad;
+    command.quadCount = count;
+    return command;
+}
+
 } // namespace
 
 Quad makeQuad(const AffineTransform& transform, const Rect& rect, const Color4B& color) {
@@ -61,7 +72,11 @@ void Renderer::CommandList::clear() {
     for (size_t i = 0; i < groupsInUse; ++i)
         groups[i].clear();
     groupsInUse = 1;
-    quads.clear();
+    quadCount = 0;
+}
+
+void Renderer::CommandList::growQuads(size_t needed) {
+    quads.resize(std::max(needed, quads.size() * 2));
 }
 
 Renderer::Renderer() : m_backend(std::make_unique<NullRenderBackend>()) {
@@ -85,33 +100,22 @@ void Renderer::addQuads(const Quad* quads, size_t count, Texture2D* texture, con
     if (count == 0)
         return;
     std::vector<RenderCommand>& group = currentGroup();
-    if (m_batching && !group.empty()) {
-        // Quads of one texture, blend and global z right after the last ones extend that command:
-        // they would be drawn in one batch anyway, and thousands of sprites keep one command.
-        RenderCommand& last = group.back();
-        if (last.kind == RenderCommand::Kind::QUADS && last.texture == texture && last.blend == blend &&
-            last.globalZ == globalZ && last.firstQuad + last.quadCount == m_collecting.quads.size()) {
-            appendQuads(quads, count);
-            last.quadCount += count;
-            return;
-        }
+    if (m_batching && !group.empty() && extendsCommand(group.back(), texture, blend, globalZ)) {
+        appendQuads(quads, count);
+        group.back().quadCount += count;
+        return;
     }
-    RenderCommand command;
-    command.kind = RenderCommand::Kind::QUADS;
-    command.globalZ = globalZ;
-    command.texture = texture;
-    command.blend = blend;
-    command.firstQuad = m_collecting.quads.size();
-    command.quadCount = count;
+    group.push_back(quadCommand(texture, blend, globalZ, m_collecting.quadCount, count));
     appendQuads(quads, count);
-    group.push_back(std::move(command));
+}
+
+Quad& Renderer::openQuadCommand(Texture2D* texture, const BlendFunc& blend, float globalZ) {
+    currentGroup().push_back(quadCommand(texture, blend, globalZ, m_collecting.quadCount, 1));
+    return *m_collecting.addQuadSlots(1);
 }
 
 void Renderer::appendQuads(const Quad* quads, size_t count) {
-    if (count == 1)
-        m_collecting.quads.push_back(*quads);
-    else
-        m_collecting.quads.insert(m_collecting.quads.end(), quads, quads + count);
+    std::copy(quads, quads + count, m_collecting.addQuadSlots(count));
 }
 
 void Renderer::addCustomCommand(float globalZ, std::function<void()> func) {
@@ -204,7 +208,7 @@ void Renderer::render(int pixelsWide, int pixelsHigh, const Size& designSize, co
     m_drawing.clear();
     // Nothing was added while drawing: the next frame collects into the lists just drawn, whose
     // memory is still in the caches, rather than into the other pair.
-    if (m_collecting.quads.empty() && m_collecting.groupsInUse == 1 && m_collecting.groups[0].empty())
+    if (m_collecting.quadCount == 0 && m_collecting.groupsInUse == 1 && m_collecting.groups[0].empty())
         std::swap(m_collecting, m_drawing);
 }
 

@@ -59,6 +59,7 @@ bool Sprite::initWithTexture(Texture2D* texture, const Rect& rect, bool rotated)
     if (!texture || !init())
         return false;
     m_texture = texture;
+    m_localQuadDirty = true;
     setTextureRect(rect, rotated, rect.size);
     return true;
 }
@@ -90,6 +91,7 @@ void Sprite::setTexture(Texture2D* texture) {
     if (m_texture.get() == texture)
         return;
     m_texture = texture;
+    m_localQuadDirty = true;
     if (texture) {
         Size size = texture->getContentSize();
         setTextureRect(Rect(0, 0, size.width, size.height));
@@ -99,21 +101,45 @@ void Sprite::setTexture(Texture2D* texture) {
 void Sprite::setTextureRect(const Rect& rect, bool rotated, const Size& untrimmedSize) {
     m_rect = rect;
     m_rectRotated = rotated;
+    m_localQuadDirty = true;
     setContentSize(untrimmedSize);
+}
+
+void Sprite::setContentSize(const Size& size) {
+    Node::setContentSize(size);
+    m_localQuadDirty = true;
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& transform) {
     if (!m_texture)
         return;
-    const Picture picture{m_texture.get(), m_rect,     m_rectRotated, m_offsetPosition,
-                          m_contentSize,   m_flippedX, m_flippedY};
-    Quad quad;
-    if (makePictureQuad(picture, transform, Color4B(getDisplayedColor(), getDisplayedOpacity()), quad))
-        renderer->addQuad(quad, m_texture.get(), m_blendFunc, m_globalZOrder);
+    updateLocalQuad();
+    if (!m_localQuadValid)
+        return;
+    placeQuad(m_localQuad, transform, Color4B(getDisplayedColor(), getDisplayedOpacity()),
+              renderer->addQuadSlot(m_texture.get(), m_blendFunc, m_globalZOrder));
+}
+
+void Sprite::updateLocalQuad() {
+    int wide = m_texture->getPixelsWide(), high = m_texture->getPixelsHigh();
+    if (!m_localQuadDirty && m_localTextureWide == wide && m_localTextureHigh == high)
+        return;
+    m_localQuadValid = makeLocalPictureQuad(currentPicture(), m_localQuad);
+    m_localQuadDirty = false;
+    m_localTextureWide = wide;
+    m_localTextureHigh = high;
 }
 
 bool Sprite::makePictureQuad(const Picture& picture, const AffineTransform& transform, const Color4B& color,
                              Quad& quad) {
+    Quad local;
+    if (!makeLocalPictureQuad(picture, local))
+        return false;
+    placeQuad(local, transform, color, quad);
+    return true;
+}
+
+bool Sprite::makeLocalPictureQuad(const Picture& picture, Quad& local) {
     if (!picture.texture)
         return false;
     const Rect& rect = picture.rect;
@@ -126,7 +152,13 @@ bool Sprite::makePictureQuad(const Picture& picture, const AffineTransform& tran
     Size drawn = rect.size;
     Vec2 origin((picture.size.width - drawn.width) / 2 + picture.offset.x,
                 (picture.size.height - drawn.height) / 2 + picture.offset.y);
-    quad = makeQuad(transform, Rect(origin, drawn), color);
+    Rect placed(origin, drawn);
+    const Vec2 points[4] = {{placed.getMinX(), placed.getMinY()},
+                            {placed.getMaxX(), placed.getMinY()},
+                            {placed.getMinX(), placed.getMaxY()},
+                            {placed.getMaxX(), placed.getMaxY()}};
+    for (int i = 0; i < 4; ++i)
+        local.corners[i].position = points[i];
 
     // A rotated frame is stored 90 degrees clockwise in the atlas.
     float w = picture.rotated ? rect.size.height : rect.size.width;
@@ -157,8 +189,8 @@ bool Sprite::makePictureQuad(const Picture& picture, const AffineTransform& tran
         std::swap(vs[1], vs[3]);
     }
     for (int i = 0; i < 4; ++i) {
-        quad.corners[i].u = us[i];
-        quad.corners[i].v = vs[i];
+        local.corners[i].u = us[i];
+        local.corners[i].v = vs[i];
     }
     return true;
 }
