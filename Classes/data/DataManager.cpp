@@ -1,4 +1,4 @@
-// The singleton itself, its defaults and the seams to the screen.
+// The singleton itself, its defaults, the wiring of its parts and the seams to the screen.
 #include "data/DataManager.h"
 
 #include "data/GlobalSizes.h"
@@ -16,8 +16,21 @@ void DataManager::purge() {
     clearConfigTables();
 }
 
-DataManager::DataManager() {
+DataManager::DataManager()
+    : m_quests(m_profile, m_session, g_questAttributes, g_heroAttributes),
+      m_economy(m_profile, m_session, m_para, g_heroAttributes, m_quests),
+      m_signIn(m_profile, g_signAttributes, m_economy) {
     m_session.laserUpValue = static_cast<int>(g_visibleSize.height); // No beam stops short yet.
+    QuestBook::Hooks hooks;
+    hooks.save = [this] { writeUserFile(); };
+    hooks.toast = [this](int quest) { showQuestClear(quest); };
+    hooks.tutorialKillDone = [this] {
+        setItemPt(kite::Vec2(g_visibleSize.width * 0.5f, g_visibleSize.height - 123));
+        if (m_customEventSender)
+            m_customEventSender("guide");
+    };
+    m_quests.setHooks(std::move(hooks));
+    m_signIn.setSaver([this] { writeUserFile(); });
 }
 
 void DataManager::setBornState(bool pending, int /*unused*/) {

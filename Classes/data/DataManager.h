@@ -2,17 +2,22 @@
 // run, scoring and the economy, quests, the daily sign-in and generated player names.
 // Depends on the engine's files, key-value store, clock and random stream; the rest of the
 // game reads and changes game numbers only through this singleton. Its state lives in two
-// plain parts, `PlayerProfile` (saved) and `SessionState` (this run); its rules by concern in
-// DataManagerConfig, -Profile, -Economy, -Quest, -Sign and -RankName.cpp.
+// plain parts, `PlayerProfile` (saved) and `SessionState` (this run); the rules of the stock
+// and upgrades are `Economy`'s, of the quests `QuestBook`'s, of the sign-in `SignIn`'s, and the
+// facade forwards to them. The tables' loading, the save file, the levels and the player
+// names are the facade's own (DataManagerConfig, -Profile, -Levels and -RankName.cpp).
 #pragma once
 
 #include "data/ConfigField.h"
 #include "data/ConfigLoadReport.h"
 #include "data/ConfigTables.h"
+#include "data/Economy.h"
 #include "data/GameEnums.h"
 #include "data/PlayerProfile.h"
+#include "data/QuestBook.h"
 #include "data/SafeInt.h"
 #include "data/SessionState.h"
+#include "data/SignIn.h"
 
 #include "kite/Vec2.h"
 
@@ -41,9 +46,9 @@ public:
     static const std::vector<ConfigTableFile>& getConfigTableFiles();
 
     static constexpr int kQuestCount = PlayerProfile::kQuestCount;
-    static constexpr int kSignDays = 8;
+    static constexpr int kSignDays = SignIn::kSignDays;
     // The quest that counts completed quests.
-    static constexpr int kQuestOfQuests = 45;
+    static constexpr int kQuestOfQuests = QuestBook::kQuestOfQuests;
 
     // Creates the instance on first use.
     static DataManager* getInstance();
@@ -265,7 +270,7 @@ public:
     // Signs in today and pays the day's reward (doubled), then saves; nothing when today (or a
     // later day, the clock having gone back) is signed already.
     void sign();
-    int getSignState() const { return m_signState; }
+    int getSignState() const { return m_signIn.state(); }
     void getCurrentTime(int& month, int& day, int& hour) const;
 
     // ---- Player names ---------------------------------------------------------------------
@@ -302,23 +307,6 @@ private:
     std::vector<IntKey> profileIntKeys() const;
     static std::string heroKey(const HeroAttributes& hero);
 
-    // Economy helpers (DataManagerEconomy.cpp).
-    HeroAttributes* selectedHero();
-    const HeroAttributes* selectedHero() const;
-    const std::vector<int>* strongTable(StrongID id) const;
-
-    // Quest helpers (DataManagerQuest.cpp).
-    const QuestAttribute* quest(int number) const;
-    bool isQuestOpen(int number) const;
-    // Completes an open quest when `condition` holds; returns whether it did.
-    bool completeIf(int number, bool condition);
-    void checkScoreQuests();
-    void checkGoldQuests();
-    void checkKillQuests();
-
-    // Sign-in helpers (DataManagerSign.cpp).
-    bool isSignedToday() const;
-
     static std::unique_ptr<DataManager> m_shareDataManager;
 
     // Config.
@@ -332,10 +320,14 @@ private:
 
     // Profile: what the player keeps between sessions.
     PlayerProfile m_profile;
-    int m_signState = 0;
 
     // What this run of the game knows and does not save.
     SessionState m_session;
+
+    // The rules by concern, over the state above (declared after it: they hold references).
+    QuestBook m_quests;
+    Economy m_economy;
+    SignIn m_signIn;
 
     // Seams.
     // Whether the profile in memory was read from the store, not made of defaults: one
