@@ -18,7 +18,7 @@ void DataManager::purge() {
 
 DataManager::DataManager()
     : m_quests(m_profile, m_session, g_questAttributes, g_heroAttributes),
-      m_economy(m_profile, m_session, m_para, g_heroAttributes, m_quests),
+      m_economy(m_profile, m_session, m_tables.para(), g_heroAttributes, m_quests),
       m_signIn(m_profile, g_signAttributes, m_economy) {
     m_session.laserUpValue = static_cast<int>(g_visibleSize.height); // No beam stops short yet.
     QuestBook::Hooks hooks;

@@ -18,6 +18,7 @@
 #include "data/SafeInt.h"
 #include "data/SessionState.h"
 #include "data/SignIn.h"
+#include "data/Tables.h"
 
 #include "kite/Vec2.h"
 
@@ -29,8 +30,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class ConfigRecordReader;
 
 class DataManager {
 public:
@@ -65,14 +64,14 @@ public:
     bool loadRankNameConfigFile();
     bool loadConfigFileCore(RecordReader reader, const std::string& fileName, const char* rootKey);
     // Every error collected since the instance was created (empty when all went well).
-    const std::vector<std::string>& getConfigErrors() const { return m_configReport.errors; }
-    const std::vector<std::string>& getSkippedRecords() const { return m_configReport.skipped; }
+    const std::vector<std::string>& getConfigErrors() const { return m_tables.report().errors; }
+    const std::vector<std::string>& getSkippedRecords() const { return m_tables.report().skipped; }
     // Table file stem -> records loaded, in load order ("Parameter" first, "RankName" last,
     // counting its names).
-    std::vector<std::pair<std::string, int>> getConfigRecordCounts() const;
-    const Para& getPara() const { return m_para; }
-    const RankName& getRankNameLists() const { return m_rankName; }
-    float getConfigScale() const { return m_configScale; }
+    std::vector<std::pair<std::string, int>> getConfigRecordCounts() const { return m_tables.recordCounts(); }
+    const Para& getPara() const { return m_tables.para(); }
+    const RankName& getRankNameLists() const { return m_tables.rankNames(); }
+    float getConfigScale() const { return m_tables.scale(); }
 
     // One reader per table, each appending one record to its global table.
     bool getBulletAttr(const rapidjson::Value& record);
@@ -170,8 +169,8 @@ public:
     int getEnemyBulletPower(int power) const;
     void addClearCount(int n);
     int getClearCount() const { return m_profile.clearCount; }
-    bool isInfiniteEnable() const { return m_profile.clearCount >= m_para.infinite_mode; }
-    bool isBossEnable() const { return m_profile.clearCount >= m_para.boss_mode; }
+    bool isInfiniteEnable() const { return m_profile.clearCount >= m_tables.para().infinite_mode; }
+    bool isBossEnable() const { return m_profile.clearCount >= m_tables.para().boss_mode; }
     void setHeroIndex(int index);
     int getHeroIndex() const { return m_profile.heroIndex; }
     void setSceneID(SceneID id) { m_session.sceneID = id; }
@@ -191,7 +190,7 @@ public:
     bool getBossExist() const { return m_session.bossExist; }
     void setBattleBgSpeed(int speed) { m_session.battleBgSpeed = speed; }
     int getBattleBgSpeed() const { return m_session.battleBgSpeed; }
-    int getRewardSpeed() const { return m_para.reward_speed; }
+    int getRewardSpeed() const { return m_tables.para().reward_speed; }
     // Starts a battle: resets the per-battle counters.
     void resetTollgateData();
     void changeHurtState() { m_session.hurtState = true; }
@@ -288,14 +287,6 @@ public:
 private:
     DataManager();
 
-    // Config helpers (DataManagerConfig.cpp).
-    template <class T>
-    bool appendRecord(const rapidjson::Value& record, const ConfigFieldList<T>& fields,
-                      std::vector<T>& table);
-    bool parseConfigFile(const std::string& fileName, rapidjson::Document& document);
-    void checkTableSizes(const std::vector<std::string>& failedFiles);
-    void recordCount(const std::string& fileName, int count);
-
     // Profile helpers (DataManagerProfile.cpp).
     struct IntKey {
         const char* key;
@@ -309,14 +300,8 @@ private:
 
     static std::unique_ptr<DataManager> m_shareDataManager;
 
-    // Config.
-    float m_configScale = 0.5f;
-    Para m_para;
-    RankName m_rankName;
-    ConfigLoadReport m_configReport;
-    std::vector<std::pair<std::string, int>> m_recordCounts;
-    ConfigRecordReader* m_recordReader = nullptr; // Set while one file is read.
-    int m_recordNumber = 0;
+    // What the tables' reading keeps besides the global tables.
+    Tables m_tables;
 
     // Profile: what the player keeps between sessions.
     PlayerProfile m_profile;

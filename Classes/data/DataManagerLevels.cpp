@@ -40,11 +40,14 @@ void DataManager::setHeroIndex(int index) {
 }
 
 int DataManager::getHpRatioPerWave() const {
-    return m_session.waveCount == 0 ? 100 : SafeInt::multiply(m_para.hp_ratio_wave, m_session.waveCount);
+    return m_session.waveCount == 0 ? 100
+                                    : SafeInt::multiply(m_tables.para().hp_ratio_wave, m_session.waveCount);
 }
 
 int DataManager::getScoreRatioPerWave() const {
-    return m_session.waveCount == 0 ? 100 : SafeInt::multiply(m_para.score_ratio_wave, m_session.waveCount);
+    return m_session.waveCount == 0
+               ? 100
+               : SafeInt::multiply(m_tables.para().score_ratio_wave, m_session.waveCount);
 }
 
 int DataManager::getEnemyHP(int hp) const {

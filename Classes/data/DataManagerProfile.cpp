@@ -66,9 +66,9 @@ std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
     return {
         {"score", &PlayerProfile::score, 0, 0, INT_MAX},
         {"gold", &PlayerProfile::gold, 0, 0, INT_MAX},
-        {"bomb", &PlayerProfile::bomb, m_para.bomb, 0, INT_MAX},
-        {"life", &PlayerProfile::life, m_para.life, 0, INT_MAX},
-        {"shield", &PlayerProfile::shield, m_para.shield, 0, INT_MAX},
+        {"bomb", &PlayerProfile::bomb, m_tables.para().bomb, 0, INT_MAX},
+        {"life", &PlayerProfile::life, m_tables.para().life, 0, INT_MAX},
+        {"shield", &PlayerProfile::shield, m_tables.para().shield, 0, INT_MAX},
         {"heroIndex", &PlayerProfile::heroIndex, 1, 1, heroCount},
         {"clearCount", &PlayerProfile::clearCount, 0, 0, levelCount},
         {"killNumTotal", &PlayerProfile::killNumTotal, 0, 0, INT_MAX},
