@@ -71,17 +71,29 @@ void Tables::recordCount(const std::string& fileName, int count) {
     m_recordCounts.emplace_back(stem, count);
 }
 
-bool Tables::loadFile(const Reader& reader, const std::string& fileName, const char* rootKey) {
+bool Tables::readFile(const std::string& fileName, bool gateFailureIsError, const FileBody& body) {
     size_t errorsBefore = m_report.errors.size();
     rapidjson::MemoryPoolAllocator<> allocator(1024);
     rapidjson::Document document(&allocator);
-    int appended = 0;
+    int taken = 0;
     if (parseConfigFile(fileName, document)) {
         ConfigRecordReader fileReader(fileName, m_scale, m_report);
-        auto root = document.FindMember(rootKey);
-        if (root == document.MemberEnd() || !root->value.IsArray()) {
-            fileReader.fail(std::string("the root key \"") + rootKey + "\" is missing or not an array");
-        } else {
+        fileReader.setGateFailureIsError(gateFailureIsError);
+        taken = body(document, fileReader);
+    }
+    recordCount(fileName, taken);
+    return m_report.errors.size() == errorsBefore;
+}
+
+bool Tables::loadFile(const Reader& reader, const std::string& fileName, const char* rootKey) {
+    return readFile(
+        fileName, false, [&](const rapidjson::Document& document, ConfigRecordReader& fileReader) {
+            int appended = 0;
+            auto root = document.FindMember(rootKey);
+            if (root == document.MemberEnd() || !root->value.IsArray()) {
+                fileReader.fail(std::string("the root key \"") + rootKey + "\" is missing or not an array");
+                return appended;
+            }
             m_recordReader = &fileReader;
             int number = 0;
             for (const auto& record : root->value.GetArray()) {
@@ -94,10 +106,8 @@ bool Tables::loadFile(const Reader& reader, const std::string& fileName, const c
                     ++appended;
             }
             m_recordReader = nullptr;
-        }
-    }
-    recordCount(fileName, appended);
-    return m_report.errors.size() == errorsBefore;
+            return appended;
+        });
 }
 
 bool Tables::readPara(const rapidjson::Value& object) {
@@ -109,75 +119,72 @@ bool Tables::readPara(const rapidjson::Value& object) {
 }
 
 bool Tables::loadPara() {
-    size_t errorsBefore = m_report.errors.size();
-    rapidjson::MemoryPoolAllocator<> allocator(1024);
-    rapidjson::Document document(&allocator);
+    return readFile(kParameterFile, true,
+                    [this](const rapidjson::Document& document, ConfigRecordReader& fileReader) {
+                        return readParaDocument(document, fileReader);
+                    });
+}
+
+int Tables::readParaDocument(const rapidjson::Document& document, ConfigRecordReader& fileReader) {
     bool copied = false;
-    if (parseConfigFile(kParameterFile, document)) {
-        ConfigRecordReader fileReader(kParameterFile, m_scale, m_report);
-        fileReader.setGateFailureIsError(true);
-        auto root = document.FindMember("InitPara");
-        if (root == document.MemberEnd() || !root->value.IsObject()) {
-            fileReader.fail("the root key \"InitPara\" is missing or not an object");
-        } else {
-            m_recordReader = &fileReader;
-            m_recordNumber = 1;
-            copied = readPara(root->value);
-            m_recordReader = nullptr;
-        }
-        // The upgrade tables are indexed by level 1 to 6; a short list would silently read zeros.
-        const std::pair<const char*, const std::vector<int>*> levelLists[] = {
-            {"gold_per_level", &m_para.gold_per_level},
-            {"power_per_level", &m_para.power_per_level},
-            {"wing_per_level", &m_para.wing_per_level},
-            {"shield_per_level", &m_para.shield_per_level},
-            {"bomb_per_level", &m_para.bomb_per_level},
-            {"crazy_per_level", &m_para.crazy_per_level},
-            {"strong_gold_per_level", &m_para.strong_gold_per_level}};
-        for (const auto& list : levelLists) {
-            if (copied && list.second->size() != static_cast<size_t>(kStrongMaxLevel))
-                fileReader.fail(std::string("key \"") + list.first + "\" holds " +
-                                std::to_string(list.second->size()) + " values, 6 expected (levels 1 to 6)");
-        }
+    auto root = document.FindMember("InitPara");
+    if (root == document.MemberEnd() || !root->value.IsObject()) {
+        fileReader.fail("the root key \"InitPara\" is missing or not an object");
+    } else {
+        m_recordReader = &fileReader;
+        m_recordNumber = 1;
+        copied = readPara(root->value);
+        m_recordReader = nullptr;
     }
-    recordCount(kParameterFile, copied ? 1 : 0);
-    return m_report.errors.size() == errorsBefore;
+    // The upgrade tables are indexed by level 1 to 6; a short list would silently read zeros.
+    const std::pair<const char*, const std::vector<int>*> levelLists[] = {
+        {"gold_per_level", &m_para.gold_per_level},
+        {"power_per_level", &m_para.power_per_level},
+        {"wing_per_level", &m_para.wing_per_level},
+        {"shield_per_level", &m_para.shield_per_level},
+        {"bomb_per_level", &m_para.bomb_per_level},
+        {"crazy_per_level", &m_para.crazy_per_level},
+        {"strong_gold_per_level", &m_para.strong_gold_per_level}};
+    for (const auto& list : levelLists) {
+        if (copied && list.second->size() != static_cast<size_t>(kStrongMaxLevel))
+            fileReader.fail(std::string("key \"") + list.first + "\" holds " +
+                            std::to_string(list.second->size()) + " values, 6 expected (levels 1 to 6)");
+    }
+    return copied ? 1 : 0;
 }
 
 bool Tables::loadRankNames() {
-    size_t errorsBefore = m_report.errors.size();
-    rapidjson::MemoryPoolAllocator<> allocator(1024);
-    rapidjson::Document document(&allocator);
+    return readFile(kRankNameFile, true,
+                    [this](const rapidjson::Document& document, ConfigRecordReader& fileReader) {
+                        return readRankNameDocument(document, fileReader);
+                    });
+}
+
+int Tables::readRankNameDocument(const rapidjson::Document& document, ConfigRecordReader& fileReader) {
     int names = 0;
-    if (parseConfigFile(kRankNameFile, document)) {
-        ConfigRecordReader fileReader(kRankNameFile, m_scale, m_report);
-        fileReader.setGateFailureIsError(true);
-        RankName read;
-        const std::pair<const char*, std::vector<std::string>*> lists[] = {
-            {"last_name", &read.last_name},
-            {"boy_double", &read.boy_double},
-            {"boy_single", &read.boy_single},
-            {"girl_double", &read.girl_double},
-            {"girl_single", &read.girl_single}};
-        bool gateRead = false;
-        for (size_t i = 0; i < std::size(lists); ++i) {
-            bool isGate = i + 1 == std::size(lists);
-            ConfigReadStatus status =
-                ConfigRecordReader::readStringList(document, lists[i].first, *lists[i].second);
-            fileReader.report(status, 0, lists[i].first, ConfigFieldKind::StringList, isGate);
-            if (isGate)
-                gateRead = status == ConfigReadStatus::Ok;
-            if (status == ConfigReadStatus::Ok && lists[i].second->empty())
-                fileReader.fail(std::string("key \"") + lists[i].first + "\" holds no names");
-            names += static_cast<int>(lists[i].second->size());
-        }
-        if (gateRead)
-            m_rankName = read;
-        else
-            names = 0;
+    RankName read;
+    const std::pair<const char*, std::vector<std::string>*> lists[] = {{"last_name", &read.last_name},
+                                                                       {"boy_double", &read.boy_double},
+                                                                       {"boy_single", &read.boy_single},
+                                                                       {"girl_double", &read.girl_double},
+                                                                       {"girl_single", &read.girl_single}};
+    bool gateRead = false;
+    for (size_t i = 0; i < std::size(lists); ++i) {
+        bool isGate = i + 1 == std::size(lists);
+        ConfigReadStatus status =
+            ConfigRecordReader::readStringList(document, lists[i].first, *lists[i].second);
+        fileReader.report(status, 0, lists[i].first, ConfigFieldKind::StringList, isGate);
+        if (isGate)
+            gateRead = status == ConfigReadStatus::Ok;
+        if (status == ConfigReadStatus::Ok && lists[i].second->empty())
+            fileReader.fail(std::string("key \"") + lists[i].first + "\" holds no names");
+        names += static_cast<int>(lists[i].second->size());
     }
-    recordCount(kRankNameFile, names);
-    return m_report.errors.size() == errorsBefore;
+    if (gateRead)
+        m_rankName = read;
+    else
+        names = 0;
+    return names;
 }
 
 void Tables::checkSizes(const std::vector<std::string>& failedFiles) {

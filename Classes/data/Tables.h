@@ -52,6 +52,14 @@ public:
     float scale() const { return m_scale; }
 
 private:
+    // Reads one document; returns what it took (records or names) for the counts.
+    using FileBody = std::function<int(const rapidjson::Document& document, ConfigRecordReader& fileReader)>;
+    // Parses `fileName` and, when it is a JSON object, hands it to `body` with a reader that
+    // reports under the file; records the count; false when an error was collected.
+    bool readFile(const std::string& fileName, bool gateFailureIsError, const FileBody& body);
+    // The bodies of the parameters' and the name lists' files; each returns what it took.
+    int readParaDocument(const rapidjson::Document& document, ConfigRecordReader& fileReader);
+    int readRankNameDocument(const rapidjson::Document& document, ConfigRecordReader& fileReader);
     bool parseConfigFile(const std::string& fileName, rapidjson::Document& document);
     void recordCount(const std::string& fileName, int count);
 
