@@ -17,7 +17,8 @@ void DataManager::purge() {
 }
 
 DataManager::DataManager()
-    : m_quests(m_profile, m_session, g_questAttributes, g_heroAttributes),
+    : m_store(m_profile, g_heroAttributes, m_tables.para(), g_tollgate),
+      m_quests(m_profile, m_session, g_questAttributes, g_heroAttributes),
       m_economy(m_profile, m_session, m_tables.para(), g_heroAttributes, m_quests),
       m_signIn(m_profile, g_signAttributes, m_economy) {
     m_session.laserUpValue = static_cast<int>(g_visibleSize.height); // No beam stops short yet.
@@ -31,6 +32,22 @@ DataManager::DataManager()
     };
     m_quests.setHooks(std::move(hooks));
     m_signIn.setSaver([this] { writeUserFile(); });
+}
+
+void DataManager::loadUserFile() {
+    m_session.gameMute = false;
+    m_session.systemMute = false;
+    m_session.bornState = false;
+    m_store.read();
+    m_economy.resetShieldHP();
+}
+
+bool DataManager::writeUserFile() {
+    return m_store.write();
+}
+
+std::vector<std::pair<std::string, std::string>> DataManager::getProfileSummary() const {
+    return m_store.summary();
 }
 
 void DataManager::setBornState(bool pending, int /*unused*/) {

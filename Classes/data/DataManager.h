@@ -14,6 +14,7 @@
 #include "data/Economy.h"
 #include "data/GameEnums.h"
 #include "data/PlayerProfile.h"
+#include "data/ProfileStore.h"
 #include "data/QuestBook.h"
 #include "data/SafeInt.h"
 #include "data/SessionState.h"
@@ -287,17 +288,6 @@ public:
 private:
     DataManager();
 
-    // Profile helpers (DataManagerProfile.cpp).
-    struct IntKey {
-        const char* key;
-        int PlayerProfile::*member;
-        int defaultValue;
-        int minValue;
-        int maxValue;
-    };
-    std::vector<IntKey> profileIntKeys() const;
-    static std::string heroKey(const HeroAttributes& hero);
-
     static std::unique_ptr<DataManager> m_shareDataManager;
 
     // What the tables' reading keeps besides the global tables.
@@ -310,14 +300,12 @@ private:
     SessionState m_session;
 
     // The rules by concern, over the state above (declared after it: they hold references).
+    ProfileStore m_store;
     QuestBook m_quests;
     Economy m_economy;
     SignIn m_signIn;
 
     // Seams.
-    // Whether the profile in memory was read from the store, not made of defaults: one
-    // read late must be merged with what this session did meanwhile.
-    bool m_profileFromStore = false;
     std::function<void(int)> m_questToastHandler;
     std::function<void(const std::string&)> m_customEventSender;
     std::function<void()> m_popSceneHandler;
