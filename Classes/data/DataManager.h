@@ -1,11 +1,12 @@
 // The game's data: the config tables, the player profile and its save, the state of the
 // run, scoring and the economy, quests, the daily sign-in and generated player names.
 // Depends on the engine's files, key-value store, clock and random stream; the rest of the
-// game reads and changes game numbers only through this singleton. Its state lives in two
-// plain parts, `PlayerProfile` (saved) and `SessionState` (this run); the rules of the stock
-// and upgrades are `Economy`'s, of the quests `QuestBook`'s, of the sign-in `SignIn`'s, and the
-// facade forwards to them. The tables' loading, the save file, the levels and the player
-// names are the facade's own (DataManagerConfig, -Profile, -Levels and -RankName.cpp).
+// game reads and changes game numbers only through this singleton, a facade: its state lives
+// in two plain parts, `PlayerProfile` (saved) and `SessionState` (this run), and its rules in
+// parts it forwards to: `Tables` (reading the config), `ProfileStore` (the save), `Economy`
+// (stock, score, upgrades), `QuestBook` (quests) and `SignIn` (the daily sign-in). The levels
+// and per-battle counters (DataManagerLevels.cpp), the player names (-RankName.cpp) and the
+// list of table files with their readers (-Config.cpp) are its own.
 #pragma once
 
 #include "data/ConfigField.h"
