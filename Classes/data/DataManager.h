@@ -1,18 +1,26 @@
 // The game's data: the config tables, the player profile and its save, the state of the
 // run, scoring and the economy, quests, the daily sign-in and generated player names.
 // Depends on the engine's files, key-value store, clock and random stream; the rest of the
-// game reads and changes game numbers only through this singleton. Its state lives in two
-// plain parts, `PlayerProfile` (saved) and `SessionState` (this run); its rules by concern in
-// DataManagerConfig, -Profile, -Economy, -Quest, -Sign and -RankName.cpp.
+// game reads and changes game numbers only through this singleton, a facade: its state lives
+// in two plain parts, `PlayerProfile` (saved) and `SessionState` (this run), and its rules in
+// parts it forwards to: `Tables` (reading the config), `ProfileStore` (the save), `Economy`
+// (stock, score, upgrades), `QuestBook` (quests) and `SignIn` (the daily sign-in). The levels
+// and per-battle counters (DataManagerLevels.cpp), the player names (-RankName.cpp) and the
+// list of table files with their readers (-Config.cpp) are its own.
 #pragma once
 
 #include "data/ConfigField.h"
 #include "data/ConfigLoadReport.h"
 #include "data/ConfigTables.h"
+#include "data/Economy.h"
 #include "data/GameEnums.h"
 #include "data/PlayerProfile.h"
+#include "data/ProfileStore.h"
+#include "data/QuestBook.h"
 #include "data/SafeInt.h"
 #include "data/SessionState.h"
+#include "data/SignIn.h"
+#include "data/Tables.h"
 
 #include "kite/Vec2.h"
 
@@ -24,8 +32,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-class ConfigRecordReader;
 
 class DataManager {
 public:
@@ -41,9 +47,9 @@ public:
     static const std::vector<ConfigTableFile>& getConfigTableFiles();
 
     static constexpr int kQuestCount = PlayerProfile::kQuestCount;
-    static constexpr int kSignDays = 8;
+    static constexpr int kSignDays = SignIn::kSignDays;
     // The quest that counts completed quests.
-    static constexpr int kQuestOfQuests = 45;
+    static constexpr int kQuestOfQuests = QuestBook::kQuestOfQuests;
 
     // Creates the instance on first use.
     static DataManager* getInstance();
@@ -60,14 +66,14 @@ public:
     bool loadRankNameConfigFile();
     bool loadConfigFileCore(RecordReader reader, const std::string& fileName, const char* rootKey);
     // Every error collected since the instance was created (empty when all went well).
-    const std::vector<std::string>& getConfigErrors() const { return m_configReport.errors; }
-    const std::vector<std::string>& getSkippedRecords() const { return m_configReport.skipped; }
+    const std::vector<std::string>& getConfigErrors() const { return m_tables.report().errors; }
+    const std::vector<std::string>& getSkippedRecords() const { return m_tables.report().skipped; }
     // Table file stem -> records loaded, in load order ("Parameter" first, "RankName" last,
     // counting its names).
-    std::vector<std::pair<std::string, int>> getConfigRecordCounts() const;
-    const Para& getPara() const { return m_para; }
-    const RankName& getRankNameLists() const { return m_rankName; }
-    float getConfigScale() const { return m_configScale; }
+    std::vector<std::pair<std::string, int>> getConfigRecordCounts() const { return m_tables.recordCounts(); }
+    const Para& getPara() const { return m_tables.para(); }
+    const RankName& getRankNameLists() const { return m_tables.rankNames(); }
+    float getConfigScale() const { return m_tables.scale(); }
 
     // One reader per table, each appending one record to its global table.
     bool getBulletAttr(const rapidjson::Value& record);
@@ -165,8 +171,8 @@ public:
     int getEnemyBulletPower(int power) const;
     void addClearCount(int n);
     int getClearCount() const { return m_profile.clearCount; }
-    bool isInfiniteEnable() const { return m_profile.clearCount >= m_para.infinite_mode; }
-    bool isBossEnable() const { return m_profile.clearCount >= m_para.boss_mode; }
+    bool isInfiniteEnable() const { return m_profile.clearCount >= m_tables.para().infinite_mode; }
+    bool isBossEnable() const { return m_profile.clearCount >= m_tables.para().boss_mode; }
     void setHeroIndex(int index);
     int getHeroIndex() const { return m_profile.heroIndex; }
     void setSceneID(SceneID id) { m_session.sceneID = id; }
@@ -186,7 +192,7 @@ public:
     bool getBossExist() const { return m_session.bossExist; }
     void setBattleBgSpeed(int speed) { m_session.battleBgSpeed = speed; }
     int getBattleBgSpeed() const { return m_session.battleBgSpeed; }
-    int getRewardSpeed() const { return m_para.reward_speed; }
+    int getRewardSpeed() const { return m_tables.para().reward_speed; }
     // Starts a battle: resets the per-battle counters.
     void resetTollgateData();
     void changeHurtState() { m_session.hurtState = true; }
@@ -265,7 +271,7 @@ public:
     // Signs in today and pays the day's reward (doubled), then saves; nothing when today (or a
     // later day, the clock having gone back) is signed already.
     void sign();
-    int getSignState() const { return m_signState; }
+    int getSignState() const { return m_signIn.state(); }
     void getCurrentTime(int& month, int& day, int& hour) const;
 
     // ---- Player names ---------------------------------------------------------------------
@@ -283,64 +289,24 @@ public:
 private:
     DataManager();
 
-    // Config helpers (DataManagerConfig.cpp).
-    template <class T>
-    bool appendRecord(const rapidjson::Value& record, const ConfigFieldList<T>& fields,
-                      std::vector<T>& table);
-    bool parseConfigFile(const std::string& fileName, rapidjson::Document& document);
-    void checkTableSizes(const std::vector<std::string>& failedFiles);
-    void recordCount(const std::string& fileName, int count);
-
-    // Profile helpers (DataManagerProfile.cpp).
-    struct IntKey {
-        const char* key;
-        int PlayerProfile::*member;
-        int defaultValue;
-        int minValue;
-        int maxValue;
-    };
-    std::vector<IntKey> profileIntKeys() const;
-    static std::string heroKey(const HeroAttributes& hero);
-
-    // Economy helpers (DataManagerEconomy.cpp).
-    HeroAttributes* selectedHero();
-    const HeroAttributes* selectedHero() const;
-    const std::vector<int>* strongTable(StrongID id) const;
-
-    // Quest helpers (DataManagerQuest.cpp).
-    const QuestAttribute* quest(int number) const;
-    bool isQuestOpen(int number) const;
-    // Completes an open quest when `condition` holds; returns whether it did.
-    bool completeIf(int number, bool condition);
-    void checkScoreQuests();
-    void checkGoldQuests();
-    void checkKillQuests();
-
-    // Sign-in helpers (DataManagerSign.cpp).
-    bool isSignedToday() const;
-
     static std::unique_ptr<DataManager> m_shareDataManager;
 
-    // Config.
-    float m_configScale = 0.5f;
-    Para m_para;
-    RankName m_rankName;
-    ConfigLoadReport m_configReport;
-    std::vector<std::pair<std::string, int>> m_recordCounts;
-    ConfigRecordReader* m_recordReader = nullptr; // Set while one file is read.
-    int m_recordNumber = 0;
+    // What the tables' reading keeps besides the global tables.
+    Tables m_tables;
 
     // Profile: what the player keeps between sessions.
     PlayerProfile m_profile;
-    int m_signState = 0;
 
     // What this run of the game knows and does not save.
     SessionState m_session;
 
+    // The rules by concern, over the state above (declared after it: they hold references).
+    ProfileStore m_store;
+    QuestBook m_quests;
+    Economy m_economy;
+    SignIn m_signIn;
+
     // Seams.
-    // Whether the profile in memory was read from the store, not made of defaults: one
-    // read late must be merged with what this session did meanwhile.
-    bool m_profileFromStore = false;
     std::function<void(int)> m_questToastHandler;
     std::function<void(const std::string&)> m_customEventSender;
     std::function<void()> m_popSceneHandler;

@@ -19,9 +19,10 @@ std::string drawEntry(const std::vector<std::string>& list) {
 
 std::string DataManager::getRankName() const {
     int kind = static_cast<int>(kite::Random::getInstance().uniform() * 100) % 4;
-    const std::vector<std::string>* given[] = {&m_rankName.boy_double, &m_rankName.girl_double,
-                                               &m_rankName.boy_single, &m_rankName.girl_single};
+    const std::vector<std::string>* given[] = {
+        &m_tables.rankNames().boy_double, &m_tables.rankNames().girl_double, &m_tables.rankNames().boy_single,
+        &m_tables.rankNames().girl_single};
     std::string givenName = drawEntry(*given[kind]);
-    std::string familyName = drawEntry(m_rankName.last_name);
+    std::string familyName = drawEntry(m_tables.rankNames().last_name);
     return familyName + givenName;
 }

@@ -1,6 +1,7 @@
 // What the player keeps between sessions, as the profile saves it: stock and score, progress,
 // the sign-in calendar, quests, the tutorial step, the name and the volumes. Plain values: the
-// rules that change them are `DataManager`'s, the save format is DataManagerProfile.cpp's.
+// rules that change them are DataManager's parts (`Economy`, `QuestBook`, `SignIn`), the save
+// format is `ProfileStore`'s.
 #pragma once
 
 #include "data/GameEnums.h"

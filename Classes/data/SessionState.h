@@ -1,6 +1,7 @@
 // What one run of the game knows and never saves: the battle in progress (its level, counters,
 // mode and outcome), the screen showing, the mute switches and the tutorial's flags. Plain
-// values: the rules that change them are `DataManager`'s; a battle's start resets its counters.
+// values: the rules that change them are `DataManager`'s and its parts'; a battle's start resets
+// its counters.
 #pragma once
 
 #include "data/GameEnums.h"

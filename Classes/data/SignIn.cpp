@@ -1,13 +1,15 @@
-// The daily sign-in: today's check, the length of the series, and signing with its reward.
-// Dates are local time from the engine's clock.
-#include "data/DataManager.h"
+// The sign-in rules: a day pays once, the series breaks on a missed day, and each day of the
+// series pays its own kinds.
+#include "data/SignIn.h"
 
+#include "data/SafeInt.h"
 #include "data/SignCalendar.h"
 
 #include "kite/Clock.h"
 #include "kite/Log.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -17,14 +19,10 @@ constexpr int kShownSeriesCap = 7;
 
 } // namespace
 
-void DataManager::getCurrentTime(int& month, int& day, int& hour) const {
-    kite::LocalTime now = kite::Clock::getInstance().localTime();
-    month = now.month;
-    day = now.day;
-    hour = now.hour;
-}
+SignIn::SignIn(PlayerProfile& profile, const std::vector<SignAttribute>& days, Economy& economy)
+    : m_profile(profile), m_days(days), m_economy(economy) {}
 
-bool DataManager::isSignedToday() const {
+bool SignIn::isSignedToday() const {
     // A clock set back to before the last sign-in does not open the day again: nothing is
     // paid twice until the clock passes it.
     const kite::LocalTime now = kite::Clock::getInstance().localTime();
@@ -33,23 +31,20 @@ bool DataManager::isSignedToday() const {
     return (m_profile.signMonth == now.month && m_profile.signDay == now.day) || beforeLastSign;
 }
 
-bool DataManager::checkFirstSign() {
-    int month = 0, day = 0, hour = 0;
-    getCurrentTime(month, day, hour);
-    if (month != m_profile.logMonth || day != m_profile.logDay) {
-        m_profile.logMonth = month;
-        m_profile.logDay = day;
-    }
+bool SignIn::checkFirstSign() {
+    const kite::LocalTime now = kite::Clock::getInstance().localTime();
+    m_profile.logMonth = now.month;
+    m_profile.logDay = now.day;
     if (isSignedToday()) {
-        m_signState = 1;
+        m_state = 1;
         return false;
     }
-    m_signState = 0;
+    m_state = 0;
     return true;
 }
 
-int DataManager::getSignCount() {
-    if (m_signState == 1)
+int SignIn::signCount() {
+    if (m_state == 1)
         return m_profile.signCount;
     kite::LocalTime now = kite::Clock::getInstance().localTime();
     if (!SignCalendar::continuesSeries(now.day, now.year, m_profile.signMonth, m_profile.signDay))
@@ -58,37 +53,37 @@ int DataManager::getSignCount() {
     return m_profile.signCount;
 }
 
-void DataManager::sign() {
+void SignIn::sign() {
     // Whoever calls, a day pays once: a second call on the same day changes nothing.
     if (isSignedToday()) {
         kite::log("DataManager: today is signed already; nothing is paid");
-        m_signState = 1;
+        m_state = 1;
         return;
     }
-    int month = 0, day = 0, hour = 0;
-    getCurrentTime(month, day, hour);
-    m_profile.signMonth = month;
-    m_profile.signDay = day;
     const kite::LocalTime now = kite::Clock::getInstance().localTime();
+    m_profile.signMonth = now.month;
+    m_profile.signDay = now.day;
     m_profile.signDayNumber = SignCalendar::dayNumber(now.year, now.month, now.day);
-    m_profile.signCount = std::min(m_profile.signCount + 1, static_cast<int>(kSignDays));
-    m_signState = 1;
+    m_profile.signCount = std::min(m_profile.signCount + 1, kSignDays);
+    m_state = 1;
 
-    if (m_profile.signCount > static_cast<int>(g_signAttributes.size())) {
+    if (m_profile.signCount > static_cast<int>(m_days.size())) {
         kite::log("DataManager: config/Sign.json has no day %d; nothing is paid", m_profile.signCount);
     } else {
         // Each day pays its own kinds, every amount doubled, through the stock operations so
         // that their quests run.
-        const SignAttribute& reward = g_signAttributes[static_cast<size_t>(m_profile.signCount - 1)];
-        bool all = m_profile.signCount >= 7;
-        if (m_profile.signCount <= 2 || all)
-            addGold(reward.gold * 2);
-        if (m_profile.signCount == 6 || all)
-            addBomb(reward.bomb * 2);
-        if (m_profile.signCount == 5 || all)
-            addLife(reward.life * 2);
-        if (m_profile.signCount == 3 || m_profile.signCount == 4 || all)
-            addShield(reward.shield * 2);
+        const SignAttribute& reward = m_days[static_cast<size_t>(m_profile.signCount - 1)];
+        const int day = m_profile.signCount;
+        const bool all = day >= 7;
+        if (day <= 2 || all)
+            m_economy.addGold(reward.gold * 2);
+        if (day == 6 || all)
+            m_economy.addBomb(reward.bomb * 2);
+        if (day == 5 || all)
+            m_economy.addLife(reward.life * 2);
+        if (day == 3 || day == 4 || all)
+            m_profile.shield = SafeInt::add(m_profile.shield, reward.shield * 2);
     }
-    writeUserFile();
+    if (m_save)
+        m_save();
 }

@@ -1,7 +1,9 @@
 // The player profile in the engine's key-value store: every key, its default, the
 // reading of damaged values (logged, then read as the nearest valid value), and the
 // merge of a session that started before the store could be read.
-#include "data/DataManager.h"
+#include "data/ProfileStore.h"
+
+#include "data/SignIn.h"
 
 #include "data/DigitString.h"
 
@@ -59,9 +61,9 @@ std::vector<int> furthestDigits(std::vector<int> stored, const std::vector<int>&
 
 } // namespace
 
-std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
-    int heroCount = std::max(1, static_cast<int>(g_heroAttributes.size()));
-    int levelCount = static_cast<int>(g_tollgate.size());
+std::vector<ProfileStore::IntKey> ProfileStore::intKeys() const {
+    int heroCount = std::max(1, static_cast<int>(m_heroes.size()));
+    int levelCount = static_cast<int>(m_levels.size());
     // In the order of the save file; the stock defaults come from the parameters.
     return {
         {"score", &PlayerProfile::score, 0, 0, INT_MAX},
@@ -76,7 +78,7 @@ std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
         {"clearQuestNum", &PlayerProfile::questClearCount, 0, 0, INT_MAX},
         {"signMonth", &PlayerProfile::signMonth, 0, 0, 12},
         {"signDay", &PlayerProfile::signDay, 0, 0, 31},
-        {"signCount", &PlayerProfile::signCount, 0, 0, kSignDays},
+        {"signCount", &PlayerProfile::signCount, 0, 0, SignIn::kSignDays},
         {"signDayNumber", &PlayerProfile::signDayNumber, 0, 0, INT_MAX},
         {"logMonth", &PlayerProfile::logMonth, 0, 0, 12},
         {"logDay", &PlayerProfile::logDay, 0, 0, 31},
@@ -87,7 +89,7 @@ std::vector<DataManager::IntKey> DataManager::profileIntKeys() const {
     };
 }
 
-std::string DataManager::heroKey(const HeroAttributes& hero) {
+std::string ProfileStore::heroKey(const HeroAttributes& hero) {
     return "Hero" + std::to_string(hero.id);
 }
 
@@ -105,14 +107,14 @@ std::vector<int> readDigitKey(const std::string& key, int count, int maxValue) {
 
 } // namespace
 
-void DataManager::loadUserFile() {
-    m_session.gameMute = false;
-    m_session.systemMute = false;
-    m_session.bornState = false;
+ProfileStore::ProfileStore(PlayerProfile& profile, std::vector<HeroAttributes>& heroes, const Para& para,
+                           const std::vector<Tollgate>& levels)
+    : m_profile(profile), m_heroes(heroes), m_para(para), m_levels(levels) {}
 
+void ProfileStore::read() {
     kite::UserDefault* store = kite::UserDefault::getInstance();
-    m_profileFromStore = store->isLoaded();
-    for (const IntKey& entry : profileIntKeys()) {
+    m_fromStore = store->isLoaded();
+    for (const IntKey& entry : intKeys()) {
         int value = store->getIntegerForKey(entry.key, entry.defaultValue);
         int clamped = std::clamp(value, entry.minValue, std::max(entry.minValue, entry.maxValue));
         if (clamped != value)
@@ -121,30 +123,26 @@ void DataManager::loadUserFile() {
         m_profile.*entry.member = clamped;
     }
     m_profile.userName = store->getStringForKey(kUserNameKey, "");
-    for (HeroAttributes& hero : g_heroAttributes)
+    for (HeroAttributes& hero : m_heroes)
         hero.strongLevels = readDigitKey(heroKey(hero), kStrongKindCount, kStrongMaxLevel);
-    resetShieldHP();
-    m_profile.questStates = readDigitKey(kQuestStatesKey, kQuestCount, kMaxQuestState);
+    m_profile.questStates = readDigitKey(kQuestStatesKey, PlayerProfile::kQuestCount, kMaxQuestState);
 }
 
-bool DataManager::writeUserFile() {
+bool ProfileStore::write() {
     kite::UserDefault* store = kite::UserDefault::getInstance();
-    if (!m_profileFromStore && store->retryLoad()) {
+    if (!m_fromStore && store->retryLoad()) {
         // This session played on the defaults; writing it as it is would put them over the
         // saved profile. Its progress is merged into the stored one instead.
-        std::vector<IntKey> keys = profileIntKeys();
+        std::vector<IntKey> keys = intKeys();
         std::vector<int> session;
         for (const IntKey& entry : keys)
             session.push_back(m_profile.*entry.member);
         std::string sessionName = m_profile.userName;
         std::vector<std::vector<int>> sessionLevels;
-        for (const HeroAttributes& hero : g_heroAttributes)
+        for (const HeroAttributes& hero : m_heroes)
             sessionLevels.push_back(hero.strongLevels);
         std::vector<int> sessionQuests = m_profile.questStates;
-        bool flags[] = {m_session.gameMute, m_session.systemMute, m_session.bornState};
-        auto shieldHP = m_session.shieldHP; // A save can come mid-battle.
-
-        loadUserFile();
+        read();
         for (size_t i = 0; i < keys.size(); ++i) {
             const IntKey& entry = keys[i];
             int merged =
@@ -154,32 +152,27 @@ bool DataManager::writeUserFile() {
         }
         if (!sessionName.empty())
             m_profile.userName = sessionName;
-        for (size_t i = 0; i < g_heroAttributes.size(); ++i)
-            g_heroAttributes[i].strongLevels =
-                furthestDigits(g_heroAttributes[i].strongLevels, sessionLevels[i]);
+        for (size_t i = 0; i < m_heroes.size(); ++i)
+            m_heroes[i].strongLevels = furthestDigits(m_heroes[i].strongLevels, sessionLevels[i]);
         m_profile.questStates = furthestDigits(m_profile.questStates, sessionQuests);
-        m_session.gameMute = flags[0];
-        m_session.systemMute = flags[1];
-        m_session.bornState = flags[2];
-        m_session.shieldHP = shieldHP;
         kite::log(
             "save: the store could be read at last; merged this session's progress into the saved profile");
     }
-    for (const IntKey& entry : profileIntKeys())
+    for (const IntKey& entry : intKeys())
         store->setIntegerForKey(entry.key, m_profile.*entry.member);
     store->setStringForKey(kUserNameKey, m_profile.userName);
-    for (const HeroAttributes& hero : g_heroAttributes)
+    for (const HeroAttributes& hero : m_heroes)
         store->setStringForKey(heroKey(hero), DigitString::format(hero.strongLevels));
     store->setStringForKey(kQuestStatesKey, DigitString::format(m_profile.questStates));
     return store->flush();
 }
 
-std::vector<std::pair<std::string, std::string>> DataManager::getProfileSummary() const {
+std::vector<std::pair<std::string, std::string>> ProfileStore::summary() const {
     std::vector<std::pair<std::string, std::string>> summary;
-    for (const IntKey& entry : profileIntKeys())
+    for (const IntKey& entry : intKeys())
         summary.emplace_back(entry.key, std::to_string(m_profile.*entry.member));
     summary.emplace_back(kUserNameKey, m_profile.userName);
-    for (const HeroAttributes& hero : g_heroAttributes)
+    for (const HeroAttributes& hero : m_heroes)
         summary.emplace_back(heroKey(hero), DigitString::format(hero.strongLevels));
     summary.emplace_back(kQuestStatesKey, DigitString::format(m_profile.questStates));
     return summary;
