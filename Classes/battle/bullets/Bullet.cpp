@@ -88,10 +88,11 @@ void Bullet::showArt(const BulletArt& art) {
 }
 
 void Bullet::draw(kite::Renderer* renderer, const kite::AffineTransform& transform) {
-    if (m_picture)
-        renderer->addQuad(
-            m_picture->place(transform, kite::Color4B(getDisplayedColor(), getDisplayedOpacity())),
-            m_picture->getTexture(), kite::BlendFunc(), m_globalZOrder);
+    if (!m_picture)
+        return;
+    kite::Quad quad;
+    m_picture->place(transform, kite::Color4B(getDisplayedColor(), getDisplayedOpacity()), quad);
+    renderer->addQuad(quad, m_picture->getTexture(), kite::BlendFunc(), m_globalZOrder);
 }
 
 void Bullet::startFlight(const kite::Vec2& exit, float duration) {
@@ -100,19 +101,6 @@ void Bullet::startFlight(const kite::Vec2& exit, float duration) {
     m_flightDuration = duration;
     m_flightElapsed = 0;
     m_flying = true;
-}
-
-bool Bullet::advanceFlight(float dt) {
-    if (!m_flying)
-        return false;
-    // Timed as the engine's interval actions are: in double, done within their epsilon.
-    m_flightElapsed += dt;
-    const bool arrived = m_flightElapsed >= m_flightDuration - kite::Action::kTimeEpsilon;
-    const float t = arrived ? 1.0f : static_cast<float>(m_flightElapsed / m_flightDuration);
-    setPosition(m_flightStart.lerp(m_flightExit, t));
-    if (arrived)
-        m_flying = false;
-    return arrived;
 }
 
 void Bullet::prefetchFlight() const {

@@ -8,6 +8,7 @@
 
 #include "battle/bullets/BulletPicture.h"
 #include "data/BulletRecords.h"
+#include "kite/Action.h"
 #include "kite/Node.h"
 #include "kite/RefPtr.h"
 #include "kite/SpriteFrame.h"
@@ -65,12 +66,33 @@ public:
     const kite::Size& getCollideSize() const { return m_size; }
 
     void draw(kite::Renderer* renderer, const kite::AffineTransform& transform) override;
+    // True when the bullet shows its picture and nothing else (no editor scene, no child): its
+    // container then writes the quad itself instead of the generic visit and draw.
+    bool drawsPictureOnly() const { return m_picture && m_children.empty(); }
+    // The quad that a visit under `parentTransform` would draw, written into `out`.
+    void placeQuad(const kite::AffineTransform& parentTransform, kite::Quad& out) const {
+        m_picture->place(parentTransform.concat(getNodeToParentTransform()),
+                         kite::Color4B(getDisplayedColor(), getDisplayedOpacity()), out);
+    }
 
     // Starts a straight flight from the current position to `exit` over `duration` seconds. Its
     // container advances it each frame, right after the actions, as a move action would.
     void startFlight(const kite::Vec2& exit, float duration);
-    // Moves the bullet `dt` seconds on; true once it has reached the exit point.
-    bool advanceFlight(float dt);
+    // Moves the bullet `dt` seconds on; true once it has reached the exit point. Inline: the
+    // container runs it for thousands of bullets a frame.
+    bool advanceFlight(float dt) {
+        if (!m_flying)
+            return false;
+        // Timed as the engine's interval actions are: in double, done within their epsilon.
+        m_flightElapsed += dt;
+        const bool arrived = m_flightElapsed >= m_flightDuration - kite::Action::kTimeEpsilon;
+        const float t = arrived ? 1.0f : static_cast<float>(m_flightElapsed / m_flightDuration);
+        // A bullet does not override the move, so the call needs no dispatch.
+        kite::Node::setPosition(m_flightStart.lerp(m_flightExit, t));
+        if (arrived)
+            m_flying = false;
+        return arrived;
+    }
     bool isFlying() const { return m_flying; }
 
     // Loops over thousands of bullets fetch a few ahead: the lines a flight step reads (the

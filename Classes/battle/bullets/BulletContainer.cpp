@@ -58,17 +58,30 @@ void BulletContainer::visit(kite::Renderer* renderer, const kite::AffineTransfor
     const kite::AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     const kite::Vector<kite::Node*>& bullets = getChildren();
     size_t i = 0;
-    for (; i < bullets.size() && bullets.data()[i]->getLocalZOrder() < 0; ++i) {
-        if (const Bullet* ahead = bulletAhead(bullets, i))
-            ahead->prefetchDrawing();
-        bullets.data()[i]->visit(renderer, transform, parentDirty);
-    }
+    for (; i < bullets.size() && bullets.data()[i]->getLocalZOrder() < 0; ++i)
+        visitBullet(renderer, transform, parentDirty, i);
     draw(renderer, transform);
-    for (; i < bullets.size(); ++i) {
-        if (const Bullet* ahead = bulletAhead(bullets, i))
-            ahead->prefetchDrawing();
-        bullets.data()[i]->visit(renderer, transform, parentDirty);
+    for (; i < bullets.size(); ++i)
+        visitBullet(renderer, transform, parentDirty, i);
+}
+
+void BulletContainer::visitBullet(kite::Renderer* renderer, const kite::AffineTransform& transform,
+                                  bool parentDirty, size_t i) {
+    const kite::Vector<kite::Node*>& bullets = getChildren();
+    if (const Bullet* ahead = bulletAhead(bullets, i))
+        ahead->prefetchDrawing();
+    auto* bullet = static_cast<Bullet*>(bullets.data()[i]);
+    if (!bullet->drawsPictureOnly()) {
+        bullet->visit(renderer, transform, parentDirty);
+        return;
     }
+    // What the node's visit and the bullet's draw would do, without their calls through the
+    // vtable and with the quad built in place.
+    if (!bullet->isVisible())
+        return;
+    kite::Quad quad;
+    bullet->placeQuad(transform, quad);
+    renderer->addQuad(quad, bullet->getPicture()->getTexture(), kite::BlendFunc(), bullet->getGlobalZOrder());
 }
 
 void BulletContainer::setOrphaned() {

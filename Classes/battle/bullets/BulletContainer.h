@@ -38,6 +38,9 @@ public:
     void land(Bullet* bullet);
 
 private:
+    // Visits child `i`; a bullet that only shows its picture has its quad written directly.
+    void visitBullet(kite::Renderer* renderer, const kite::AffineTransform& transform, bool parentDirty,
+                     size_t i);
     void removeIfDone();
 
     bool m_orphaned = false;

@@ -18,8 +18,18 @@ public:
     kite::Texture2D* getTexture() const { return m_texture.get(); }
     // The corners and texture coordinates around the origin, white.
     const kite::Quad& getLocalQuad() const { return m_local; }
-    // The quad under `transform` (the bullet's), tinted with `color`.
-    kite::Quad place(const kite::AffineTransform& transform, const kite::Color4B& color) const;
+    // The quad under `transform` (the bullet's), tinted with `color`, written into `out`: the
+    // bullet container writes thousands a frame straight into its run of quads.
+    void place(const kite::AffineTransform& transform, const kite::Color4B& color, kite::Quad& out) const {
+        for (int i = 0; i < 4; ++i) {
+            const kite::QuadVertex& local = m_local.corners[i];
+            kite::QuadVertex& corner = out.corners[i];
+            corner.position = transform.apply(local.position);
+            corner.u = local.u;
+            corner.v = local.v;
+            corner.color = color;
+        }
+    }
 
 private:
     kite::RefPtr<kite::Texture2D> m_texture;
