@@ -71,7 +71,7 @@ public:
     bool drawsPictureOnly() const { return m_picture && m_children.empty(); }
     // The quad that a visit under `parentTransform` would draw, written into `out`.
     void placeQuad(const kite::AffineTransform& parentTransform, kite::Quad& out) const {
-        m_picture->place(parentTransform.concat(getNodeToParentTransform()),
+        m_picture->place(BulletPicture::concat(parentTransform, nodeToParent()),
                          kite::Color4B(getDisplayedColor(), getDisplayedOpacity()), out);
     }
 
@@ -87,8 +87,12 @@ public:
         m_flightElapsed += dt;
         const bool arrived = m_flightElapsed >= m_flightDuration - kite::Action::kTimeEpsilon;
         const float t = arrived ? 1.0f : static_cast<float>(m_flightElapsed / m_flightDuration);
-        // A bullet does not override the move, so the call needs no dispatch.
-        kite::Node::setPosition(m_flightStart.lerp(m_flightExit, t));
+        // `setPosition` without the dispatch: a bullet does not override it.
+        const kite::Vec2 position = m_flightStart.lerp(m_flightExit, t);
+        if (!(m_position == position)) {
+            m_position = position;
+            markTransformDirty();
+        }
         if (arrived)
             m_flying = false;
         return arrived;
@@ -103,6 +107,18 @@ public:
 
 private:
     void showArt(const BulletArt& art);
+    // `getNodeToParentTransform`, inline for a bullet that only moved since it was last drawn:
+    // its rotation and scale stay cached and only the translation is computed, as the engine does.
+    kite::AffineTransform nodeToParent() const {
+        if (!m_transformDirty || m_linearDirty || m_ignoreAnchorPointForPosition)
+            return getNodeToParentTransform();
+        const float anchorX = m_anchorPoint.x * m_contentSize.width;
+        const float anchorY = m_anchorPoint.y * m_contentSize.height;
+        m_transform.tx = m_position.x - (m_transform.a * anchorX + m_transform.c * anchorY);
+        m_transform.ty = m_position.y - (m_transform.b * anchorX + m_transform.d * anchorY);
+        m_transformDirty = false;
+        return m_transform;
+    }
 
     // What each frame reads besides the node's own first lines: the flight and the picture, in
     // one cache line of their own.

@@ -31,6 +31,12 @@ public:
         }
     }
 
+    // `parent.concat(local)`, the same products, inline for the loop over thousands of bullets.
+    static kite::AffineTransform concat(const kite::AffineTransform& p, const kite::AffineTransform& t) {
+        return {p.a * t.a + p.c * t.b, p.b * t.a + p.d * t.b,          p.a * t.c + p.c * t.d,
+                p.b * t.c + p.d * t.d, p.a * t.tx + p.c * t.ty + p.tx, p.b * t.tx + p.d * t.ty + p.ty};
+    }
+
 private:
     kite::RefPtr<kite::Texture2D> m_texture;
     kite::Quad m_local;
