@@ -39,6 +39,7 @@ void Bullet::operator delete(void* object, size_t size) {
 
 BulletArt BulletArt::resolve(const BulletAttributes& attributes) {
     BulletArt art;
+    art.row = std::make_shared<const BulletAttributes>(attributes);
     if (Bullet::getBulletRotState(attributes.anim_index, art.scenePath) == 1) {
         art.sceneMissing = kite::SceneReader::createNode(art.scenePath) == nullptr;
         return art;
@@ -59,7 +60,9 @@ Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art)
 bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
     if (!kite::Node::init())
         return false;
-    m_attributes = attributes;
+    // Shared only when `attributes` is the art's own row: any other row is copied.
+    m_attributes =
+        art.row.get() == &attributes ? art.row : std::make_shared<const BulletAttributes>(attributes);
     showArt(art);
     // The picture is not the node's size: the bullet has none, and hits as a point.
     m_size = getContentSize();
@@ -116,7 +119,7 @@ void Bullet::prefetchDrawing() const {
 }
 
 int Bullet::getBulletPower(EntityType type) const {
-    const int power = m_attributes.power;
+    const int power = m_attributes->power;
     const DataManager* data = DataManager::getInstance();
     switch (type) {
     case kEntityHero: {

@@ -13,6 +13,7 @@
 #include "kite/RefPtr.h"
 #include "kite/SpriteFrame.h"
 
+#include <memory>
 #include <string>
 
 // Who fired a bullet; decides how its power is computed. Other values leave the power unchanged.
@@ -29,6 +30,9 @@ struct BulletArt {
     std::string scenePath;               // The editor scene of the animated kinds, else empty.
     kite::RefPtr<BulletPicture> picture; // The picture of the others; null when it is missing.
     bool sceneMissing = false;           // The editor scene failed to load once; not tried again.
+    // The row it was resolved from, shared by the bullets created from `*row` itself, so that a
+    // launch does not copy the row (its picture name is a heap string).
+    std::shared_ptr<const BulletAttributes> row;
 
     // Loads the picture or tries the editor scene once; a missing file is logged by the engine.
     static BulletArt resolve(const BulletAttributes& attributes);
@@ -53,7 +57,7 @@ public:
     // 1 and the editor scene's path for the animated bullet kinds, 0 (path untouched) otherwise.
     static int getBulletRotState(int animIndex, std::string& path);
 
-    const BulletAttributes& getAttributes() const { return m_attributes; }
+    const BulletAttributes& getAttributes() const { return *m_attributes; }
     // Who fired it, so that the end of the flight unregisters it from the right list.
     EntityType getEntityType() const { return m_entityType; }
     void setEntityType(EntityType type) { m_entityType = type; }
@@ -131,7 +135,7 @@ private:
     kite::RefPtr<BulletPicture> m_picture; // Shared by the bullets of one row.
     kite::Node* m_visual = nullptr;        // This bullet or its editor scene child.
 
-    BulletAttributes m_attributes;
+    std::shared_ptr<const BulletAttributes> m_attributes; // Never null after `init`.
     kite::Size m_size;
     kite::Rect m_rect;
     int m_collideType = 1;

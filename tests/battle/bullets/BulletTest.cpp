@@ -275,6 +275,30 @@ TEST_F(BulletArtTest, FormationLooksItsArtUpOnce) {
     EXPECT_EQ(logs.count("not_drawn"), afterSetUp);
 }
 
+TEST_F(BulletArtTest, FormationBulletsShareTheirRowAndOtherBulletsKeepACopy) {
+    auto* line = fire<BulletTypeLine>(addLine(upwards(600)), kEntityEnemy, 1000, 1000000);
+    for (int volley = 0; volley < 3; ++volley)
+        line->shootBullet(0);
+    const std::vector<Bullet*> bullets = bulletsOf(line);
+    ASSERT_EQ(bullets.size(), 3u);
+    for (const Bullet* bullet : bullets) {
+        EXPECT_EQ(&bullet->getAttributes(), &bullets.front()->getAttributes());
+        EXPECT_EQ(bullet->getAttributes().image, line->getBulletAttributes().image);
+        EXPECT_EQ(bullet->getAttributes().power, line->getBulletAttributes().power);
+    }
+
+    // A row that is not the art's own is copied: changing it later leaves the bullet as it was.
+    BulletAttributes row = bulletRow(10);
+    const BulletArt art = BulletArt::resolve(row);
+    Bullet* copied = Bullet::create(row, art);
+    row.power = 99;
+    row.image = "bullet/other.png";
+    EXPECT_EQ(copied->getAttributes().power, 10);
+    EXPECT_EQ(copied->getAttributes().image, "bullet/not_drawn.png");
+    EXPECT_NE(&copied->getAttributes(), art.row.get());
+    EXPECT_EQ(copied->getBulletPower(kEntityNone), 10);
+}
+
 class BulletFlightTest : public BulletTest {};
 
 TEST_F(BulletFlightTest, BulletFliesToItsExitPointAndIsRemovedThere) {
