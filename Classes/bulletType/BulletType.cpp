@@ -142,7 +142,8 @@ BulletType::Aim BulletType::aimFrom(const kite::Vec2& start, int angleDegrees) c
 }
 
 Bullet* BulletType::createSingleBullet(bool registered) {
-    Bullet* bullet = Bullet::create(m_bulletAttributes, m_art);
+    // The art's own row, which the bullet shares instead of copying.
+    Bullet* bullet = Bullet::create(m_art.row ? *m_art.row : m_bulletAttributes, m_art);
     if (!bullet)
         return nullptr;
     bullet->setEntityType(m_entityType);

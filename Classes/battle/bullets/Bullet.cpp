@@ -39,6 +39,7 @@ void Bullet::operator delete(void* object, size_t size) {
 
 BulletArt BulletArt::resolve(const BulletAttributes& attributes) {
     BulletArt art;
+    art.row = std::make_shared<const BulletAttributes>(attributes);
     if (Bullet::getBulletRotState(attributes.anim_index, art.scenePath) == 1) {
         art.sceneMissing = kite::SceneReader::createNode(art.scenePath) == nullptr;
         return art;
@@ -59,7 +60,9 @@ Bullet* Bullet::create(const BulletAttributes& attributes, const BulletArt& art)
 bool Bullet::init(const BulletAttributes& attributes, const BulletArt& art) {
     if (!kite::Node::init())
         return false;
-    m_attributes = attributes;
+    // Shared only when `attributes` is the art's own row: any other row is copied.
+    m_attributes =
+        art.row.get() == &attributes ? art.row : std::make_shared<const BulletAttributes>(attributes);
     showArt(art);
     // The picture is not the node's size: the bullet has none, and hits as a point.
     m_size = getContentSize();
@@ -88,10 +91,11 @@ void Bullet::showArt(const BulletArt& art) {
 }
 
 void Bullet::draw(kite::Renderer* renderer, const kite::AffineTransform& transform) {
-    if (m_picture)
-        renderer->addQuad(
-            m_picture->place(transform, kite::Color4B(getDisplayedColor(), getDisplayedOpacity())),
-            m_picture->getTexture(), kite::BlendFunc(), m_globalZOrder);
+    if (!m_picture)
+        return;
+    kite::Quad quad;
+    m_picture->place(transform, kite::Color4B(getDisplayedColor(), getDisplayedOpacity()), quad);
+    renderer->addQuad(quad, m_picture->getTexture(), kite::BlendFunc(), m_globalZOrder);
 }
 
 void Bullet::startFlight(const kite::Vec2& exit, float duration) {
@@ -100,19 +104,6 @@ void Bullet::startFlight(const kite::Vec2& exit, float duration) {
     m_flightDuration = duration;
     m_flightElapsed = 0;
     m_flying = true;
-}
-
-bool Bullet::advanceFlight(float dt) {
-    if (!m_flying)
-        return false;
-    // Timed as the engine's interval actions are: in double, done within their epsilon.
-    m_flightElapsed += dt;
-    const bool arrived = m_flightElapsed >= m_flightDuration - kite::Action::kTimeEpsilon;
-    const float t = arrived ? 1.0f : static_cast<float>(m_flightElapsed / m_flightDuration);
-    setPosition(m_flightStart.lerp(m_flightExit, t));
-    if (arrived)
-        m_flying = false;
-    return arrived;
 }
 
 void Bullet::prefetchFlight() const {
@@ -128,7 +119,7 @@ void Bullet::prefetchDrawing() const {
 }
 
 int Bullet::getBulletPower(EntityType type) const {
-    const int power = m_attributes.power;
+    const int power = m_attributes->power;
     const DataManager* data = DataManager::getInstance();
     switch (type) {
     case kEntityHero: {

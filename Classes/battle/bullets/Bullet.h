@@ -8,10 +8,12 @@
 
 #include "battle/bullets/BulletPicture.h"
 #include "data/BulletRecords.h"
+#include "kite/Action.h"
 #include "kite/Node.h"
 #include "kite/RefPtr.h"
 #include "kite/SpriteFrame.h"
 
+#include <memory>
 #include <string>
 
 // Who fired a bullet; decides how its power is computed. Other values leave the power unchanged.
@@ -28,6 +30,9 @@ struct BulletArt {
     std::string scenePath;               // The editor scene of the animated kinds, else empty.
     kite::RefPtr<BulletPicture> picture; // The picture of the others; null when it is missing.
     bool sceneMissing = false;           // The editor scene failed to load once; not tried again.
+    // The row it was resolved from, shared by the bullets created from `*row` itself, so that a
+    // launch does not copy the row (its picture name is a heap string).
+    std::shared_ptr<const BulletAttributes> row;
 
     // Loads the picture or tries the editor scene once; a missing file is logged by the engine.
     static BulletArt resolve(const BulletAttributes& attributes);
@@ -52,7 +57,7 @@ public:
     // 1 and the editor scene's path for the animated bullet kinds, 0 (path untouched) otherwise.
     static int getBulletRotState(int animIndex, std::string& path);
 
-    const BulletAttributes& getAttributes() const { return m_attributes; }
+    const BulletAttributes& getAttributes() const { return *m_attributes; }
     // Who fired it, so that the end of the flight unregisters it from the right list.
     EntityType getEntityType() const { return m_entityType; }
     void setEntityType(EntityType type) { m_entityType = type; }
@@ -65,12 +70,37 @@ public:
     const kite::Size& getCollideSize() const { return m_size; }
 
     void draw(kite::Renderer* renderer, const kite::AffineTransform& transform) override;
+    // True when the bullet shows its picture and nothing else (no editor scene, no child): its
+    // container then writes the quad itself instead of the generic visit and draw.
+    bool drawsPictureOnly() const { return m_picture && m_children.empty(); }
+    // The quad that a visit under `parentTransform` would draw, written into `out`.
+    void placeQuad(const kite::AffineTransform& parentTransform, kite::Quad& out) const {
+        m_picture->place(BulletPicture::concat(parentTransform, nodeToParent()),
+                         kite::Color4B(getDisplayedColor(), getDisplayedOpacity()), out);
+    }
 
     // Starts a straight flight from the current position to `exit` over `duration` seconds. Its
     // container advances it each frame, right after the actions, as a move action would.
     void startFlight(const kite::Vec2& exit, float duration);
-    // Moves the bullet `dt` seconds on; true once it has reached the exit point.
-    bool advanceFlight(float dt);
+    // Moves the bullet `dt` seconds on; true once it has reached the exit point. Inline: the
+    // container runs it for thousands of bullets a frame.
+    bool advanceFlight(float dt) {
+        if (!m_flying)
+            return false;
+        // Timed as the engine's interval actions are: in double, done within their epsilon.
+        m_flightElapsed += dt;
+        const bool arrived = m_flightElapsed >= m_flightDuration - kite::Action::kTimeEpsilon;
+        const float t = arrived ? 1.0f : static_cast<float>(m_flightElapsed / m_flightDuration);
+        // `setPosition` without the dispatch: a bullet does not override it.
+        const kite::Vec2 position = m_flightStart.lerp(m_flightExit, t);
+        if (!(m_position == position)) {
+            m_position = position;
+            markTransformDirty();
+        }
+        if (arrived)
+            m_flying = false;
+        return arrived;
+    }
     bool isFlying() const { return m_flying; }
 
     // Loops over thousands of bullets fetch a few ahead: the lines a flight step reads (the
@@ -81,6 +111,18 @@ public:
 
 private:
     void showArt(const BulletArt& art);
+    // `getNodeToParentTransform`, inline for a bullet that only moved since it was last drawn:
+    // its rotation and scale stay cached and only the translation is computed, as the engine does.
+    kite::AffineTransform nodeToParent() const {
+        if (!m_transformDirty || m_linearDirty || m_ignoreAnchorPointForPosition)
+            return getNodeToParentTransform();
+        const float anchorX = m_anchorPoint.x * m_contentSize.width;
+        const float anchorY = m_anchorPoint.y * m_contentSize.height;
+        m_transform.tx = m_position.x - (m_transform.a * anchorX + m_transform.c * anchorY);
+        m_transform.ty = m_position.y - (m_transform.b * anchorX + m_transform.d * anchorY);
+        m_transformDirty = false;
+        return m_transform;
+    }
 
     // What each frame reads besides the node's own first lines: the flight and the picture, in
     // one cache line of their own.
@@ -93,7 +135,7 @@ private:
     kite::RefPtr<BulletPicture> m_picture; // Shared by the bullets of one row.
     kite::Node* m_visual = nullptr;        // This bullet or its editor scene child.
 
-    BulletAttributes m_attributes;
+    std::shared_ptr<const BulletAttributes> m_attributes; // Never null after `init`.
     kite::Size m_size;
     kite::Rect m_rect;
     int m_collideType = 1;

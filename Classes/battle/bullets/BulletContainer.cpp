@@ -2,13 +2,14 @@
 #include "battle/bullets/BulletContainer.h"
 
 #include "battle/bullets/Bullet.h"
+#include "battle/bullets/BulletQuadRun.h"
 #include "battle/collision/CollisionManager.h"
 #include "kite/RefPtr.h"
 
 namespace {
 
 // How far ahead of the loop a bullet is fetched.
-constexpr size_t kBulletLead = 8;
+constexpr size_t kBulletLead = 16;
 
 const Bullet* bulletAhead(const kite::Vector<kite::Node*>& bullets, size_t i) {
     return i + kBulletLead < bullets.size() ? static_cast<const Bullet*>(bullets.data()[i + kBulletLead])
@@ -57,18 +58,32 @@ void BulletContainer::visit(kite::Renderer* renderer, const kite::AffineTransfor
         return;
     const kite::AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     const kite::Vector<kite::Node*>& bullets = getChildren();
+    BulletQuadRun run(renderer);
     size_t i = 0;
-    for (; i < bullets.size() && bullets.data()[i]->getLocalZOrder() < 0; ++i) {
-        if (const Bullet* ahead = bulletAhead(bullets, i))
-            ahead->prefetchDrawing();
-        bullets.data()[i]->visit(renderer, transform, parentDirty);
-    }
+    for (; i < bullets.size() && bullets.data()[i]->getLocalZOrder() < 0; ++i)
+        visitBullet(run, renderer, transform, parentDirty, i);
+    run.flush();
     draw(renderer, transform);
-    for (; i < bullets.size(); ++i) {
-        if (const Bullet* ahead = bulletAhead(bullets, i))
-            ahead->prefetchDrawing();
-        bullets.data()[i]->visit(renderer, transform, parentDirty);
+    for (; i < bullets.size(); ++i)
+        visitBullet(run, renderer, transform, parentDirty, i);
+}
+
+void BulletContainer::visitBullet(BulletQuadRun& run, kite::Renderer* renderer,
+                                  const kite::AffineTransform& transform, bool parentDirty, size_t i) {
+    const kite::Vector<kite::Node*>& bullets = getChildren();
+    if (const Bullet* ahead = bulletAhead(bullets, i))
+        ahead->prefetchDrawing();
+    auto* bullet = static_cast<Bullet*>(bullets.data()[i]);
+    if (!bullet->drawsPictureOnly()) {
+        run.flush();
+        bullet->visit(renderer, transform, parentDirty);
+        return;
     }
+    // What the node's visit and the bullet's draw would do, without their calls through the
+    // vtable and with the quad built in place.
+    if (!bullet->isVisible())
+        return;
+    bullet->placeQuad(transform, run.next(bullet->getPicture()->getTexture(), bullet->getGlobalZOrder()));
 }
 
 void BulletContainer::setOrphaned() {

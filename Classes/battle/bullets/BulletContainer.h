@@ -11,6 +11,7 @@
 #include <vector>
 
 class Bullet;
+class BulletQuadRun;
 
 class BulletContainer : public kite::Sprite {
 public:
@@ -38,6 +39,9 @@ public:
     void land(Bullet* bullet);
 
 private:
+    // Visits child `i`; a bullet that only shows its picture has its quad written directly.
+    void visitBullet(BulletQuadRun& run, kite::Renderer* renderer, const kite::AffineTransform& transform,
+                     bool parentDirty, size_t i);
     void removeIfDone();
 
     bool m_orphaned = false;

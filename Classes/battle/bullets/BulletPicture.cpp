@@ -22,12 +22,3 @@ bool BulletPicture::init(kite::SpriteFrame* frame) {
     m_texture = frame->getTexture();
     return true;
 }
-
-kite::Quad BulletPicture::place(const kite::AffineTransform& transform, const kite::Color4B& color) const {
-    kite::Quad quad = m_local;
-    for (kite::QuadVertex& corner : quad.corners) {
-        corner.position = transform.apply(corner.position);
-        corner.color = color;
-    }
-    return quad;
-}

@@ -29,19 +29,33 @@ BulletForm_Line upwards(int maxVelocity) {
     return row;
 }
 
-// Keeps the quads a frame draws.
+// Keeps the quads a frame draws, and how many draws it took.
 class QuadRecorder : public kite::NullRenderBackend {
 public:
-    explicit QuadRecorder(std::vector<kite::Quad>* quads) : m_quads(quads) {}
+    explicit QuadRecorder(std::vector<kite::Quad>* quads, size_t* draws = nullptr)
+        : m_quads(quads), m_draws(draws) {}
     void drawQuads(kite::Texture2D* texture, const kite::BlendFunc& blend, const kite::Quad* quads,
                    size_t count) override {
         kite::NullRenderBackend::drawQuads(texture, blend, quads, count);
         m_quads->insert(m_quads->end(), quads, quads + count);
+        if (m_draws)
+            ++*m_draws;
     }
 
 private:
     std::vector<kite::Quad>* m_quads;
+    size_t* m_draws;
 };
+
+bool sameQuad(const kite::Quad& a, const kite::Quad& b) {
+    for (int corner = 0; corner < 4; ++corner) {
+        const kite::QuadVertex& p = a.corners[corner];
+        const kite::QuadVertex& q = b.corners[corner];
+        if (!(p.position == q.position) || p.u != q.u || p.v != q.v || !(p.color == q.color))
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -182,6 +196,75 @@ TEST_F(BulletArtTest, PictureIsDrawnAsACentredSpriteChildWouldBeAndSceneKindsHan
     EXPECT_EQ(animated->getPicture(), nullptr);
 }
 
+TEST_F(BulletArtTest, ContainerDrawsItsBulletsAsTheirOwnVisitsWould) {
+    kite::FileUtils::getInstance()->addSearchPath(SKYRAID_BUILT_ASSETS_DIR "/");
+    BulletAttributes star = bulletRow(10);
+    star.image = "bullet/boss_star.png";
+    BulletAttributes ring = bulletRow(10);
+    ring.image = "bullet/boss_ring.png";
+    const BulletAttributes animated = bulletRow(10, 24);
+    struct Case {
+        const BulletAttributes* row;
+        int count;
+        int localZ;
+        float globalZ;
+        bool visible;
+        float rotation;
+        uint8_t opacity;
+        bool child = false; // A sprite hung under it: the bullet takes the generic visit.
+    };
+    // Runs longer than the container gathers at once, broken by another picture, a hidden
+    // bullet, another global z, a turned and a faded bullet, an editor scene, one with a child,
+    // and some behind the container.
+    const Case cases[] = {
+        {&star, 3, -1, 0, true, 0, 255},      {&star, 70, 0, 0, true, 0, 255},
+        {&ring, 2, 0, 0, true, 0, 255},       {&star, 1, 0, 0, false, 0, 255},
+        {&star, 2, 0, 5, true, 0, 255},       {&star, 2, 0, 0, true, 0, 255},
+        {&star, 1, 0, 0, true, 0, 255, true}, {&animated, 1, 0, 0, true, 0, 255},
+        {&star, 2, 0, 0, true, 30, 255},      {&ring, 1, 0, 0, true, 0, 128},
+        {&star, 66, 0, 0, true, 0, 255},
+    };
+    BulletContainer* container = BulletContainer::create();
+    container->setPosition(30, 40);
+    container->setRotation(10);
+    int placed = 0;
+    for (const Case& c : cases) {
+        for (int i = 0; i < c.count; ++i, ++placed) {
+            Bullet* bullet = Bullet::create(*c.row);
+            ASSERT_NE(bullet, nullptr);
+            bullet->setPosition(3.5f * static_cast<float>(placed), 700 - 9.25f * static_cast<float>(placed));
+            bullet->setRotation(c.rotation);
+            bullet->setVisible(c.visible);
+            bullet->setGlobalZOrder(c.globalZ);
+            bullet->setOpacity(c.opacity);
+            if (c.child)
+                bullet->addChild(kite::Sprite::create(ring.image));
+            container->addChild(bullet, c.localZ);
+        }
+    }
+    const auto drawOne = [&](bool batching, bool generic, std::vector<kite::Quad>* quads, size_t* draws) {
+        kite::Renderer renderer;
+        renderer.setBatchingEnabled(batching);
+        renderer.setBackend(std::make_unique<QuadRecorder>(quads, draws));
+        if (generic)
+            container->kite::Node::visit(&renderer, kite::AffineTransform(), true);
+        else
+            container->visit(&renderer, kite::AffineTransform(), true);
+        renderer.render(480, 800, kite::Size(480, 800), kite::Vec2());
+    };
+    for (bool batching : {true, false}) {
+        std::vector<kite::Quad> quads, reference;
+        size_t draws = 0, referenceDraws = 0;
+        drawOne(batching, false, &quads, &draws);
+        drawOne(batching, true, &reference, &referenceDraws);
+        ASSERT_EQ(quads.size(), reference.size()) << batching;
+        EXPECT_GT(quads.size(), 140u);
+        EXPECT_EQ(draws, referenceDraws) << batching;
+        for (size_t i = 0; i < quads.size(); ++i)
+            EXPECT_TRUE(sameQuad(quads[i], reference[i])) << "quad " << i << " batching " << batching;
+    }
+}
+
 TEST_F(BulletArtTest, FormationLooksItsArtUpOnce) {
     kite::testing::LogCapture& logs = m_harness.logs();
     auto* line = fire<BulletTypeLine>(addLine(upwards(600)), kEntityEnemy, 1000, 1000000);
@@ -190,6 +273,30 @@ TEST_F(BulletArtTest, FormationLooksItsArtUpOnce) {
         line->shootBullet(0);
     EXPECT_EQ(bulletsOf(line).size(), 5u);
     EXPECT_EQ(logs.count("not_drawn"), afterSetUp);
+}
+
+TEST_F(BulletArtTest, FormationBulletsShareTheirRowAndOtherBulletsKeepACopy) {
+    auto* line = fire<BulletTypeLine>(addLine(upwards(600)), kEntityEnemy, 1000, 1000000);
+    for (int volley = 0; volley < 3; ++volley)
+        line->shootBullet(0);
+    const std::vector<Bullet*> bullets = bulletsOf(line);
+    ASSERT_EQ(bullets.size(), 3u);
+    for (const Bullet* bullet : bullets) {
+        EXPECT_EQ(&bullet->getAttributes(), &bullets.front()->getAttributes());
+        EXPECT_EQ(bullet->getAttributes().image, line->getBulletAttributes().image);
+        EXPECT_EQ(bullet->getAttributes().power, line->getBulletAttributes().power);
+    }
+
+    // A row that is not the art's own is copied: changing it later leaves the bullet as it was.
+    BulletAttributes row = bulletRow(10);
+    const BulletArt art = BulletArt::resolve(row);
+    Bullet* copied = Bullet::create(row, art);
+    row.power = 99;
+    row.image = "bullet/other.png";
+    EXPECT_EQ(copied->getAttributes().power, 10);
+    EXPECT_EQ(copied->getAttributes().image, "bullet/not_drawn.png");
+    EXPECT_NE(&copied->getAttributes(), art.row.get());
+    EXPECT_EQ(copied->getBulletPower(kEntityNone), 10);
 }
 
 class BulletFlightTest : public BulletTest {};
