@@ -61,11 +61,17 @@ public:
         m_data[index] = object;
         old->release();
     }
+    // Releasing may reach back into this vector (a destructor removing itself), so the
+    // objects are released from a list of their own; its storage comes back for the next fill
+    // unless something was added meanwhile.
     void clear() {
         std::vector<T> old;
         old.swap(m_data);
         for (T object : old)
             object->release();
+        old.clear();
+        if (m_data.empty())
+            m_data.swap(old);
     }
     void reserve(size_t n) { m_data.reserve(n); }
 
