@@ -7,6 +7,7 @@
 #include "kite/RefPtr.h"
 #include "kite/Sprite.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ enum class TextHAlignment { LEFT, CENTER, RIGHT };
 
 // A glyph as laid out: `rect` in the label's space (design units, origin bottom-left),
 // `source` in its page's pixels (origin top-left).
+struct TextLayoutResult;
+
 struct LabelGlyph {
     uint32_t codePoint = 0;
     Rect rect;
@@ -32,6 +35,7 @@ public:
     static Label* createWithBMFont(const std::string& fntFile, const std::string& text,
                                    TextHAlignment alignment = TextHAlignment::LEFT, int maxLineWidth = 0);
     Label();
+    ~Label() override;
     bool initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
                         int maxLineWidth);
 
@@ -68,6 +72,8 @@ private:
     TextHAlignment m_alignment = TextHAlignment::LEFT;
     float m_maxLineWidth = 0;
     std::vector<LabelGlyph> m_glyphs;
+    // The last layout's work lists, kept so that a new text (a score) allocates nothing.
+    std::unique_ptr<TextLayoutResult> m_layout;
     int m_lineCount = 0;
     BlendFunc m_blendFunc;
 };

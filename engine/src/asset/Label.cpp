@@ -22,6 +22,9 @@ Label::Label() {
     setAnchorPoint(Vec2::ANCHOR_MIDDLE);
 }
 
+// Here, where the layout's type is complete.
+Label::~Label() = default;
+
 bool Label::initWithBMFont(const std::string& fntFile, const std::string& text, TextHAlignment alignment,
                            int maxLineWidth) {
     m_text = text;
@@ -64,10 +67,13 @@ void Label::setMaxLineWidth(float width) {
 void Label::updateLayout() {
     if (!m_font)
         return;
-    TextLayoutResult layout = TextLayout::layout(*m_font, m_text, m_alignment, m_maxLineWidth);
-    m_glyphs = std::move(layout.glyphs);
-    m_lineCount = layout.lineCount;
-    setContentSize(layout.size);
+    if (!m_layout)
+        m_layout = std::make_unique<TextLayoutResult>();
+    TextLayout::layout(*m_font, m_text, m_alignment, m_maxLineWidth, *m_layout);
+    // The old glyph list goes back to the layout, to be filled next time.
+    m_glyphs.swap(m_layout->glyphs);
+    m_lineCount = m_layout->lineCount;
+    setContentSize(m_layout->size);
 }
 
 void Label::draw(Renderer* renderer, const AffineTransform& transform) {

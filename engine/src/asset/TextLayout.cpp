@@ -10,10 +10,7 @@ namespace {
 
 constexpr uint32_t kReplacement = 0xfffd;
 
-struct Range {
-    size_t begin;
-    size_t end;
-};
+using Range = TextLayoutLine;
 
 bool isSpace(uint32_t c) {
     return c == ' ' || c == '\t';
@@ -91,8 +88,8 @@ void wrapParagraph(const std::vector<uint32_t>& text, Range paragraph, float max
     }
 }
 
-std::vector<Range> breakLines(const std::vector<uint32_t>& text, float maxWidth, const Measurer& measure) {
-    std::vector<Range> lines;
+void breakLines(const std::vector<uint32_t>& text, float maxWidth, const Measurer& measure,
+                std::vector<Range>& lines) {
     size_t start = 0;
     for (size_t i = 0; i <= text.size(); ++i) {
         if (i == text.size() || text[i] == '\n') {
@@ -100,7 +97,6 @@ std::vector<Range> breakLines(const std::vector<uint32_t>& text, float maxWidth,
             start = i + 1;
         }
     }
-    return lines;
 }
 
 float alignmentOffset(TextHAlignment alignment, float boxWidth, float lineWidth) {
@@ -119,6 +115,12 @@ float alignmentOffset(TextHAlignment alignment, float boxWidth, float lineWidth)
 
 std::vector<uint32_t> TextLayout::decodeUtf8(const std::string& text) {
     std::vector<uint32_t> out;
+    decodeUtf8(text, out);
+    return out;
+}
+
+void TextLayout::decodeUtf8(const std::string& text, std::vector<uint32_t>& out) {
+    out.clear();
     out.reserve(text.size());
     size_t i = 0, n = text.size();
     while (i < n) {
@@ -151,23 +153,35 @@ std::vector<uint32_t> TextLayout::decodeUtf8(const std::string& text) {
         out.push_back(code);
         i += static_cast<size_t>(extra) + 1;
     }
-    return out;
 }
 
 TextLayoutResult TextLayout::layout(const BMFont& font, const std::string& text, TextHAlignment alignment,
                                     float maxLineWidth) {
     TextLayoutResult result;
-    std::vector<uint32_t> codes = decodeUtf8(text);
+    layout(font, text, alignment, maxLineWidth, result);
+    return result;
+}
+
+void TextLayout::layout(const BMFont& font, const std::string& text, TextHAlignment alignment,
+                        float maxLineWidth, TextLayoutResult& result) {
+    result.glyphs.clear();
+    result.size = Size();
+    result.lineCount = 0;
+    std::vector<uint32_t>& codes = result.codes;
+    decodeUtf8(text, codes);
     // Line ends written as "\r\n" break like "\n".
     codes.erase(std::remove(codes.begin(), codes.end(), uint32_t('\r')), codes.end());
     if (codes.empty())
-        return result;
+        return;
     for (uint32_t code : codes)
         if (code != '\n' && !font.getGlyph(code))
             font.reportMissingGlyph(code);
     Measurer measure(font, codes);
-    std::vector<Range> lines = breakLines(codes, maxLineWidth, measure);
-    std::vector<float> widths;
+    std::vector<Range>& lines = result.lines;
+    lines.clear();
+    breakLines(codes, maxLineWidth, measure, lines);
+    std::vector<float>& widths = result.widths;
+    widths.clear();
     for (const Range& line : lines)
         widths.push_back(measure.width(line.begin, line.end));
     float lineHeight = font.getLineHeight();
@@ -199,7 +213,6 @@ TextLayoutResult TextLayout::layout(const BMFont& font, const std::string& text,
             hasPrevious = true;
         }
     }
-    return result;
 }
 
 } // namespace kite
