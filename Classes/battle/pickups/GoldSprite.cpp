@@ -61,7 +61,7 @@ bool GoldSprite::init(const kite::Vec2& start, const kite::Vec2& burstPoint, int
     if (shares > 1)
         setScale(kSharedCrystalScale);
     addLook();
-    schedule(&GoldSprite::freeMove);
+    schedule(&GoldSprite::move);
     return true;
 }
 
@@ -74,18 +74,23 @@ void GoldSprite::addLook() {
     addChild(sprite);
 }
 
-void GoldSprite::freeMove(float) {
+void GoldSprite::move(float) {
+    if (m_homing)
+        traceMove();
+    else
+        freeMove();
+}
+
+void GoldSprite::freeMove() {
     if (m_spread <= kSpreadEnd) {
         m_spread += kSpreadStep;
         setPosition(m_start + (m_burstPoint - m_start) * m_spread);
         return;
     }
-    unschedule(&GoldSprite::freeMove);
     m_homing = true;
-    schedule(&GoldSprite::traceMove);
 }
 
-void GoldSprite::traceMove(float) {
+void GoldSprite::traceMove() {
     std::optional<kite::Vec2> hero = PickupHero::getPosition();
     if (!hero)
         return;
@@ -97,7 +102,7 @@ void GoldSprite::traceMove(float) {
     if (left.x * left.x + left.y * left.y >= kCollectDistanceSq)
         return;
     PickupHero::addGoldEffect();
-    unschedule(&GoldSprite::traceMove);
+    unschedule(&GoldSprite::move);
     pay();
     DataManager* data = DataManager::getInstance();
     if (!data->getMuteState())

@@ -33,9 +33,11 @@ public:
                                   int shares = 1);
     bool init(const kite::Vec2& start, const kite::Vec2& burstPoint, int crystalType, int shares);
 
-    // Per-frame timers: the spread (counted in frames, about 50 of them), then the homing.
-    void freeMove(float dt);
-    void traceMove(float dt);
+    // The per-frame timer: the spread (counted in frames, about 50 of them), then the homing,
+    // one timer for both so that the switch schedules nothing.
+    void move(float dt);
+    void freeMove();
+    void traceMove();
 
     // Gold one crystal of `crystalType` pays.
     static int goldPerCrystal(int crystalType);
