@@ -15,22 +15,36 @@
 
 namespace {
 
-TEST(QuestToastTest, ShowsTheQuestTitleNearTheTopForALittleOverASecond) {
+kite::testing::HarnessOptions builtAssets() {
     kite::testing::HarnessOptions options;
     options.assetsRoot = SKYRAID_BUILT_ASSETS_DIR;
-    kite::testing::Harness harness(options);
-    DataManager::purge();
-    DataManager* data = DataManager::getInstance();
-    ASSERT_TRUE(data->loadInitPara());
-    ASSERT_TRUE(data->loadConfigFiles());
-    setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
-    kite::Scene* scene = kite::Scene::create();
-    harness.run(scene);
-    harness.step(1);
+    return options;
+}
 
+// A running bare scene with the packaged tables loaded, for toasts to show in.
+class QuestToastTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        DataManager::purge();
+        m_data = DataManager::getInstance();
+        ASSERT_TRUE(m_data->loadInitPara());
+        ASSERT_TRUE(m_data->loadConfigFiles());
+        setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
+        m_scene = kite::Scene::create();
+        m_harness.run(m_scene);
+        m_harness.step(1);
+    }
+    void TearDown() override { DataManager::purge(); }
+
+    kite::testing::Harness m_harness{builtAssets()};
+    DataManager* m_data = nullptr;
+    kite::Scene* m_scene = nullptr;
+};
+
+TEST_F(QuestToastTest, ShowsTheQuestTitleNearTheTopForALittleOverASecond) {
     showQuestToast(3);
     kite::Node* toast = nullptr;
-    for (kite::Node* child : scene->getChildren())
+    for (kite::Node* child : m_scene->getChildren())
         if (dynamic_cast<kite::Sprite*>(child) && child->getLocalZOrder() == 10)
             toast = child;
     ASSERT_NE(toast, nullptr);
@@ -39,32 +53,20 @@ TEST(QuestToastTest, ShowsTheQuestTitleNearTheTopForALittleOverASecond) {
     ASSERT_EQ(toast->getChildrenCount(), 1u);
     auto* label = dynamic_cast<kite::Label*>(toast->getChildren().at(0));
     ASSERT_NE(label, nullptr);
-    EXPECT_EQ(label->getString(), data->getQuestToastText(3));
+    EXPECT_EQ(label->getString(), m_data->getQuestToastText(3));
 
-    harness.step(60);
-    EXPECT_EQ(toast->getParent(), scene); // Still holding after a second.
+    m_harness.step(60);
+    EXPECT_EQ(toast->getParent(), m_scene); // Still holding after a second.
     toast->retain();
-    harness.step(30); // 0.2 + 1 + 0.2 s in all.
+    m_harness.step(30); // 0.2 + 1 + 0.2 s in all.
     EXPECT_EQ(toast->getParent(), nullptr);
     toast->release();
-    DataManager::purge();
 }
 
-TEST(QuestToastTest, TheLongestQuestFitsOneLineBetweenTheDiamonds) {
-    kite::testing::HarnessOptions options;
-    options.assetsRoot = SKYRAID_BUILT_ASSETS_DIR;
-    kite::testing::Harness harness(options);
-    DataManager::purge();
-    DataManager* data = DataManager::getInstance();
-    ASSERT_TRUE(data->loadInitPara());
-    ASSERT_TRUE(data->loadConfigFiles());
-    setGlobalSizes(kite::Director::getInstance()->getVisibleSize());
-    kite::Scene* scene = kite::Scene::create();
-    harness.run(scene);
-    harness.step(1);
+TEST_F(QuestToastTest, TheLongestQuestFitsOneLineBetweenTheDiamonds) {
     for (int quest = 1; quest <= 45; ++quest) {
         showQuestToast(quest);
-        kite::Node* toast = scene->getChildren().back();
+        kite::Node* toast = m_scene->getChildren().back();
         auto* label = dynamic_cast<kite::Label*>(toast->getChildren().at(0));
         ASSERT_NE(label, nullptr);
         const float width = label->getContentSize().width * label->getScale();
@@ -73,7 +75,6 @@ TEST(QuestToastTest, TheLongestQuestFitsOneLineBetweenTheDiamonds) {
         EXPECT_LT(label->getContentSize().height, 1.5f * lineHeight) << "quest " << quest << ": one line";
         toast->removeFromParentAndCleanup(true);
     }
-    DataManager::purge();
 }
 
 } // namespace
