@@ -29,10 +29,13 @@ export class Browser {
                   '--remote-debugging-pipe', '--no-first-run', '--no-default-browser-check',
                   '--disable-background-networking', '--disable-component-update', '--mute-audio',
                   '--autoplay-policy=no-user-gesture-required', '--window-size=480,800',
+                  '--disable-crash-reporter', '--disable-breakpad',
                   `--user-data-dir=${profile}`, 'about:blank'];
     // Chromium's sandbox needs user namespaces that a root CI user may lack.
     if (process.getuid && process.getuid() === 0) args.unshift('--no-sandbox');
-    const child = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'] });
+    // Its own process group, so closing can end its helpers too: one left holding the pipes
+    // would keep node waiting for ever.
+    const child = spawn(findChromium(), args, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
     const browser = new Browser(child, profile, ownProfile);
     await browser.attach();
     return browser;
@@ -159,12 +162,32 @@ export class Browser {
     return Buffer.from(data, 'base64');
   }
 
+  // Never throws: a browser that will not go is killed, and a profile that cannot be removed
+  // is only reported, so a test's result is never lost to the clean-up.
   async close() {
+    const timeout = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
     try {
-      await Promise.race([this.send('Browser.close', {}, null), new Promise((r) => setTimeout(r, 3000))]);
+      await Promise.race([this.send('Browser.close', {}, null), timeout(3000)]);
     } catch {}
-    this.child.kill();
-    await this.exited;
-    if (this.ownProfile) rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+    const gone = await Promise.race([this.exited.then(() => true), timeout(5000).then(() => false)]);
+    try {
+      process.kill(-this.child.pid, gone ? 'SIGTERM' : 'SIGKILL');
+    } catch {}
+    if (!gone) await Promise.race([this.exited, timeout(5000)]);
+    for (const stream of [this.child.stderr, this.child.stdio[3], this.child.stdio[4]]) stream?.destroy();
+    if (!this.ownProfile) return;
+    // Helpers may still be writing their last files for a moment after the browser's exit.
+    for (let attempt = 0; ; ++attempt) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true, maxRetries: 5, retryDelay: 200 });
+        return;
+      } catch (error) {
+        if (attempt === 5) {
+          console.log(`note: the browser profile ${this.profile} was not removed: ${error.message}`);
+          return;
+        }
+        await timeout(500);
+      }
+    }
   }
 }

@@ -79,7 +79,11 @@ export class GamePage {
   }
 
   async close() {
-    await this.browser.close();
-    await new Promise((resolve) => this.server.close(resolve));
+    try {
+      await this.browser.close();
+    } finally {
+      this.server.closeAllConnections();
+      await new Promise((resolve) => this.server.close(resolve));
+    }
   }
 }
