@@ -221,12 +221,16 @@ protected:
     // Rotation, scale, anchor or size: the transform is computed anew.
     void markLinearDirty() { m_transformDirty = m_linearDirty = true; }
 
+    // A member function's key: a mark byte, then the pointer's bytes without their trailing
+    // zeros (the this-adjustment is nearly always zero), short enough for the string's own
+    // storage, so scheduling by member function allocates nothing.
     template <class T> static std::string selectorKey(void (T::*selector)(float)) {
-        std::string key("sel:");
-        char bytes[sizeof(selector)];
-        std::memcpy(bytes, &selector, sizeof(selector));
-        key.append(bytes, sizeof(selector));
-        return key;
+        char bytes[1 + sizeof(selector)] = {'\x01'};
+        std::memcpy(bytes + 1, &selector, sizeof(selector));
+        size_t length = sizeof(bytes);
+        while (length > 1 + sizeof(void*) && bytes[length - 1] == 0)
+            --length;
+        return std::string(bytes, length);
     }
 
     // What every frame's update and visit read comes first, so that a moving node costs two cache

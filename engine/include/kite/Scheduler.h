@@ -2,6 +2,7 @@
 // registration order. Time only moves by the `dt` handed to `update`.
 #pragma once
 
+#include "kite/InlineFunction.h"
 #include "kite/PointerSet.h"
 #include "kite/Ref.h"
 
@@ -16,7 +17,7 @@ namespace kite {
 // `repeat` value for timers that never stop.
 constexpr unsigned kRepeatForever = UINT_MAX - 1;
 
-using ScheduleCallback = std::function<void(float dt)>;
+using ScheduleCallback = InlineFunction<void(float dt)>;
 
 class Scheduler : public Ref {
 public:
@@ -68,8 +69,18 @@ private:
     bool m_needsPurge = false;
     unsigned long m_registrationCounter = 0;
 
+    // Entries purged are kept for the next registrations, so scheduling in play allocates
+    // only to grow.
+    std::vector<std::unique_ptr<UpdateEntry>> m_spareUpdates;
+    std::vector<std::unique_ptr<TimerEntry>> m_spareTimers;
+
     void purge();
     void insertUpdate(std::unique_ptr<UpdateEntry> entry);
+    template <class Entry>
+    static std::unique_ptr<Entry> takeSpare(std::vector<std::unique_ptr<Entry>>& spares);
+    template <class Entry>
+    static void keepRemoved(std::vector<std::unique_ptr<Entry>>& entries,
+                            std::vector<std::unique_ptr<Entry>>& spares);
 };
 
 } // namespace kite

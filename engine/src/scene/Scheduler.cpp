@@ -39,7 +39,7 @@ Scheduler::~Scheduler() = default;
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, ScheduleCallback callback) {
     m_scheduledTargets.insert(target);
     unscheduleUpdate(target);
-    auto entry = std::make_unique<UpdateEntry>();
+    std::unique_ptr<UpdateEntry> entry = takeSpare(m_spareUpdates);
     entry->target = target;
     entry->priority = priority;
     entry->order = ++m_registrationCounter;
@@ -85,13 +85,15 @@ void Scheduler::schedule(ScheduleCallback callback, const void* target, float in
             return;
         }
     }
-    auto timer = std::make_unique<TimerEntry>();
+    std::unique_ptr<TimerEntry> timer = takeSpare(m_spareTimers);
     timer->target = target;
     timer->key = key;
     timer->callback = std::move(callback);
     timer->interval = interval;
     timer->repeat = repeat;
     timer->delay = delay;
+    timer->elapsed = 0;
+    timer->timesExecuted = 0;
     timer->useDelay = delay > 0;
     timer->fresh = m_updating;
     m_timers.push_back(std::move(timer));
@@ -231,23 +233,57 @@ void Scheduler::update(float dt) {
         timer->fresh = false;
 
     m_updating = false;
-    std::vector<std::unique_ptr<UpdateEntry>> pending;
-    pending.swap(m_pendingUpdates);
-    for (auto& entry : pending)
-        if (!entry->removed)
+    // Nothing can join the pending list now: the frame is over.
+    size_t firstSpare = m_spareUpdates.size();
+    for (auto& entry : m_pendingUpdates) {
+        if (entry->removed)
+            m_spareUpdates.push_back(std::move(entry));
+        else
             insertUpdate(std::move(entry));
+    }
+    m_pendingUpdates.clear();
+    for (size_t i = firstSpare; i < m_spareUpdates.size(); ++i)
+        m_spareUpdates[i]->callback.reset();
     if (m_needsPurge)
         purge();
 }
 
+template <class Entry>
+std::unique_ptr<Entry> Scheduler::takeSpare(std::vector<std::unique_ptr<Entry>>& spares) {
+    if (spares.empty())
+        return std::make_unique<Entry>();
+    std::unique_ptr<Entry> entry = std::move(spares.back());
+    spares.pop_back();
+    entry->removed = false;
+    return entry;
+}
+
+template <class Entry>
+void Scheduler::keepRemoved(std::vector<std::unique_ptr<Entry>>& entries,
+                            std::vector<std::unique_ptr<Entry>>& spares) {
+    // In order and in place (no sort buffer to allocate).
+    size_t kept = 0;
+    for (size_t i = 0; i < entries.size(); ++i) {
+        if (entries[i]->removed)
+            spares.push_back(std::move(entries[i]));
+        else
+            entries[kept++] = std::move(entries[i]);
+    }
+    entries.resize(kept);
+}
+
 void Scheduler::purge() {
-    m_updates.erase(std::remove_if(m_updates.begin(), m_updates.end(),
-                                   [](const std::unique_ptr<UpdateEntry>& e) { return e->removed; }),
-                    m_updates.end());
-    m_timers.erase(std::remove_if(m_timers.begin(), m_timers.end(),
-                                  [](const std::unique_ptr<TimerEntry>& t) { return t->removed; }),
-                   m_timers.end());
+    size_t firstUpdate = m_spareUpdates.size();
+    size_t firstTimer = m_spareTimers.size();
+    keepRemoved(m_updates, m_spareUpdates);
+    keepRemoved(m_timers, m_spareTimers);
     m_needsPurge = false;
+    // What the callbacks hold goes last, once the lists are consistent: releasing it may run
+    // a destructor that unschedules again.
+    for (size_t i = firstUpdate; i < m_spareUpdates.size(); ++i)
+        m_spareUpdates[i]->callback.reset();
+    for (size_t i = firstTimer; i < m_spareTimers.size(); ++i)
+        m_spareTimers[i]->callback.reset();
 }
 
 } // namespace kite
