@@ -71,8 +71,12 @@ bool EnemyPlane::hurt(int damage, const kite::Vec2& hitPoint) {
     }
     m_hp -= damage;
     addHitEffect(hitPoint);
-    m_plane->runAction(kite::Sequence::create(
-        {kite::TintTo::create(0.1f, 255, 0, 0), kite::TintTo::create(0.1f, 255, 255, 255)}));
+    if (!m_hurtFlash)
+        m_hurtFlash = kite::Sequence::create(
+            {kite::TintTo::create(0.1f, 255, 0, 0), kite::TintTo::create(0.1f, 255, 255, 255)});
+    else
+        m_plane->stopAction(m_hurtFlash.get());
+    m_plane->runAction(m_hurtFlash.get());
     return false;
 }
 

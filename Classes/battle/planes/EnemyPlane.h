@@ -7,6 +7,7 @@
 #include "data/GameEnums.h"
 #include "data/PlaneRecords.h"
 
+#include "kite/Action.h"
 #include "kite/RefPtr.h"
 #include "kite/Sprite.h"
 #include "kite/Vec2.h"
@@ -76,6 +77,8 @@ private:
 
     PlaneAttributes m_attributes;
     kite::RefPtr<kite::Sprite> m_plane;
+    // The red flash of a hit, made at the first and run again from the start at each later one.
+    kite::RefPtr<kite::Action> m_hurtFlash;
     int m_hp = 0;
     int m_special = 0;
     bool m_killState = false;

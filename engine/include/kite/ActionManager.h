@@ -5,10 +5,11 @@
 #pragma once
 
 #include "kite/Ref.h"
+#include "kite/RefPtr.h"
 
 #include <cstddef>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace kite {
@@ -48,11 +49,21 @@ public:
 private:
     struct TargetEntry;
     std::vector<std::unique_ptr<TargetEntry>> m_targets;
-    std::unordered_map<const Node*, TargetEntry*> m_index;
+    // Sorted by target: a target's first action and its last one's purge move entries in kept
+    // storage, with no map node to allocate or free.
+    using IndexEntry = std::pair<const Node*, TargetEntry*>;
+    using IndexPlace = std::vector<IndexEntry>::const_iterator;
+    std::vector<IndexEntry> m_index;
+    // Entries of targets whose actions all ended, with their slot lists, for the next targets.
+    std::vector<std::unique_ptr<TargetEntry>> m_spareEntries;
+    // The actions a purge releases, kept for the next purge's list.
+    std::vector<RefPtr<Action>> m_released;
     bool m_updating = false;
     bool m_needsPurge = false;
 
     TargetEntry* findEntry(const Node* target) const;
+    // Where `target` is or would be in the index.
+    IndexPlace indexPlace(const Node* target) const;
     // Marks the action in `slot` of `entry` removed; callers purge with `purgeRemovedIfIdle`.
     void markRemoved(TargetEntry& entry, size_t slot);
     // The same for an action removed before it finished: it is cancelled, not stopped.

@@ -40,7 +40,10 @@ public:
     // The answer for a relative name, found or not, is kept until the root or the search
     // paths change (assets do not come and go during a run); absolute paths are looked
     // up each time, as the writable folder's files do.
-    std::string fullPathForFilename(const std::string& filename) const;
+    std::string fullPathForFilename(const std::string& filename) const { return findFullPath(filename); }
+    // The same without a copy, for lookups in play: the answer stays valid until the root or the
+    // search paths change (an absolute path's answer is `filename` itself).
+    const std::string& findFullPath(const std::string& filename) const;
     bool isFileExist(const std::string& filename) const;
     // The regular files under `folder` (relative, searched in every search folder and the
     // root) whose names end with `suffix`, as names to look up (`folder/...`), sorted and

@@ -53,7 +53,7 @@ public:
 private:
     TextureCache() = default;
     // The key of a file name: its full path when it exists, else the name itself.
-    std::string keyForPath(const std::string& path) const;
+    const std::string& keyForPath(const std::string& path) const;
     FileResult<Texture2D*> makeTexture(const std::vector<uint8_t>& bytes, const std::string& name);
 
     Map<std::string, Texture2D*> m_textures;

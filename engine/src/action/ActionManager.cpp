@@ -40,9 +40,14 @@ ActionManager::~ActionManager() {
     }
 }
 
+ActionManager::IndexPlace ActionManager::indexPlace(const Node* target) const {
+    return std::lower_bound(m_index.begin(), m_index.end(), target,
+                            [](const IndexEntry& e, const Node* t) { return e.first < t; });
+}
+
 ActionManager::TargetEntry* ActionManager::findEntry(const Node* target) const {
-    auto it = m_index.find(target);
-    return it == m_index.end() ? nullptr : it->second;
+    auto it = indexPlace(target);
+    return it != m_index.end() && it->first == target ? it->second : nullptr;
 }
 
 void ActionManager::addAction(Action* action, Node* target, bool paused) {
@@ -57,11 +62,17 @@ void ActionManager::addAction(Action* action, Node* target, bool paused) {
     }
     TargetEntry* entry = findEntry(target);
     if (!entry) {
-        m_targets.push_back(std::make_unique<TargetEntry>());
+        if (m_spareEntries.empty()) {
+            m_targets.push_back(std::make_unique<TargetEntry>());
+        } else {
+            m_targets.push_back(std::move(m_spareEntries.back()));
+            m_spareEntries.pop_back();
+        }
         entry = m_targets.back().get();
         entry->target = target;
         entry->paused = paused;
-        m_index[target] = entry;
+        const Node* key = target;
+        m_index.insert(indexPlace(key), {key, entry});
     } else if (!entry->hasLiveSlot()) {
         entry->paused = paused;
     }
@@ -215,8 +226,10 @@ void ActionManager::purgeRemovedIfIdle() {
 }
 
 void ActionManager::purgeRemoved() {
-    // Released at the end, once the lists are consistent again.
+    // Released at the end, once the lists are consistent again. The list's storage is kept
+    // for the next purge (a release that purges again meanwhile starts a list of its own).
     std::vector<RefPtr<Action>> released;
+    released.swap(m_released);
     for (auto& entry : m_targets) {
         auto& slots = entry->slots;
         for (auto& slot : slots) {
@@ -228,12 +241,21 @@ void ActionManager::purgeRemoved() {
             std::remove_if(slots.begin(), slots.end(), [](const TargetEntry::Slot& s) { return s.removed; }),
             slots.end());
     }
-    auto empty = [](const std::unique_ptr<TargetEntry>& e) { return e->slots.empty(); };
-    for (auto& entry : m_targets)
-        if (entry->slots.empty())
-            m_index.erase(entry->target);
-    m_targets.erase(std::remove_if(m_targets.begin(), m_targets.end(), empty), m_targets.end());
+    m_index.erase(std::remove_if(m_index.begin(), m_index.end(),
+                                 [](const IndexEntry& e) { return e.second->slots.empty(); }),
+                  m_index.end());
+    size_t kept = 0;
+    for (size_t i = 0; i < m_targets.size(); ++i) {
+        if (m_targets[i]->slots.empty())
+            m_spareEntries.push_back(std::move(m_targets[i]));
+        else
+            m_targets[kept++] = std::move(m_targets[i]);
+    }
+    m_targets.resize(kept);
     m_needsPurge = false;
+    released.clear();
+    if (released.capacity() > m_released.capacity())
+        m_released.swap(released);
 }
 
 } // namespace kite

@@ -21,8 +21,8 @@ void TextureCache::destroyInstance() {
     s_instance = nullptr;
 }
 
-std::string TextureCache::keyForPath(const std::string& path) const {
-    std::string full = FileUtils::getInstance()->fullPathForFilename(path);
+const std::string& TextureCache::keyForPath(const std::string& path) const {
+    const std::string& full = FileUtils::getInstance()->findFullPath(path);
     return full.empty() ? path : full;
 }
 
@@ -56,7 +56,7 @@ FileResult<Texture2D*> TextureCache::loadImage(const std::string& path) {
         result.error = "TextureCache: no picture file named (empty path)";
         return result;
     }
-    std::string key = keyForPath(path);
+    const std::string& key = keyForPath(path);
     if (Texture2D* cached = m_textures.at(key)) {
         result.value = cached;
         return result;

@@ -196,11 +196,12 @@ const std::string& FileUtils::cachedFullPath(const std::string& filename) const 
     return found->second;
 }
 
-std::string FileUtils::fullPathForFilename(const std::string& filename) const {
+const std::string& FileUtils::findFullPath(const std::string& filename) const {
+    static const std::string none;
     if (filename.empty())
-        return std::string();
+        return none;
     if (isAbsolute(filename))
-        return isRegularFile(filename) ? filename : std::string();
+        return isRegularFile(filename) ? filename : none;
     return cachedFullPath(filename);
 }
 

@@ -85,7 +85,7 @@ TEST_F(EnemyPlaneTest, AtMostOneSparkPerQuarterSecondButEveryHitTintsAndCounts) 
     // Sparks at the first hit and after each reset at 0.25, 0.5 and 0.75 s.
     EXPECT_EQ(plane->getHitEffectsShown(), 4);
     EXPECT_EQ(plane->getHP(), 100000 - 500);
-    EXPECT_GT(plane->getPlane()->getNumberOfRunningActions(), 1u) << "each hit runs its own tint";
+    EXPECT_EQ(plane->getPlane()->getNumberOfRunningActions(), 1u) << "each hit restarts the one flash";
 }
 
 TEST_F(EnemyPlaneTest, HitAtTheOriginShowsNoSparkAndKeepsTheNextOneFree) {
@@ -99,6 +99,14 @@ TEST_F(EnemyPlaneTest, HitAtTheOriginShowsNoSparkAndKeepsTheNextOneFree) {
 
 TEST_F(EnemyPlaneTest, TintFlashesRedThenBackToWhite) {
     EnemyPlane* plane = spawn(addQuietPlane(1000));
+    plane->hurt(1, kite::Vec2(5, 5));
+    harness().step(6);
+    EXPECT_EQ(plane->getPlane()->getColor(), kite::Color3B(255, 0, 0));
+    harness().step(6);
+    EXPECT_EQ(plane->getPlane()->getColor(), kite::Color3B(255, 255, 255));
+    // A hit while fading back flashes red again from where the colour stands.
+    plane->hurt(1, kite::Vec2(5, 5));
+    harness().step(9);
     plane->hurt(1, kite::Vec2(5, 5));
     harness().step(6);
     EXPECT_EQ(plane->getPlane()->getColor(), kite::Color3B(255, 0, 0));
