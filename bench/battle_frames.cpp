@@ -2,9 +2,12 @@
 // headless, null backend, a temporary data dir): the CPU time of each director frame of the
 // main thread, then the median, the 99th percentile and the longest frame per battle. The
 // first frames (the launch and the battle's loading) are left out, as a loading screen
-// covers them.
+// covers them. A battle with a fixed seed runs the same frames every time, so it is flown
+// `--runs` times and each frame keeps its least time: what the other programs of a shared
+// machine add to a frame (a preemption, a cold cache) drops out.
 //
-//   battle_frames [--frames N] [--skip N] [--seed N] [SCENE...]   (default battle:1 battle:3 battle:5)
+//   battle_frames [--frames N] [--skip N] [--seed N] [--runs N] [SCENE...]
+//   (default 5 runs of battle:1 battle:3 battle:5)
 #include "HostOptions.h"
 #include "HostSession.h"
 
@@ -28,6 +31,7 @@ struct Settings {
     long long frames = 3000;
     long long skip = 60;
     long long seed = 3;
+    long long runs = 5;
     std::vector<std::string> scenes;
 };
 
@@ -88,6 +92,7 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
         long long* number = arg == "--frames" ? &settings.frames
                             : arg == "--skip" ? &settings.skip
                             : arg == "--seed" ? &settings.seed
+                            : arg == "--runs" ? &settings.runs
                                               : nullptr;
         if (number && i + 1 < argc)
             *number = std::atoll(argv[++i]);
@@ -96,6 +101,8 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
         else
             return false;
     }
+    if (settings.runs < 1)
+        return false;
     if (settings.scenes.empty())
         settings.scenes = {"battle:1", "battle:3", "battle:5"};
     return true;
@@ -106,7 +113,8 @@ bool parseSettings(int argc, char** argv, Settings& settings) {
 int main(int argc, char** argv) {
     Settings settings;
     if (!parseSettings(argc, argv, settings)) {
-        std::fprintf(stderr, "usage: battle_frames [--frames N] [--skip N] [--seed N] [SCENE...]\n");
+        std::fprintf(stderr,
+                     "usage: battle_frames [--frames N] [--skip N] [--seed N] [--runs N] [SCENE...]\n");
         return 2;
     }
     std::printf("%-10s %7s %10s %10s %10s %8s\n", "scene", "frames", "median ms", "p99 ms", "max ms",
@@ -114,6 +122,16 @@ int main(int argc, char** argv) {
     for (size_t run = 0; run < settings.scenes.size(); ++run) {
         const std::string& scene = settings.scenes[run];
         std::vector<double> frames = flyBattle(settings, scene, run);
+        for (long long again = 1; again < settings.runs && !frames.empty(); ++again) {
+            std::vector<double> next = flyBattle(settings, scene, run * 1000 + static_cast<size_t>(again));
+            if (next.size() != frames.size()) {
+                std::fprintf(stderr, "battle_frames: %s ran %zu frames, then %zu\n", scene.c_str(),
+                             frames.size(), next.size());
+                return 1;
+            }
+            for (size_t i = 0; i < frames.size(); ++i)
+                frames[i] = std::min(frames[i], next[i]);
+        }
         if (frames.empty())
             return 1;
         std::sort(frames.begin(), frames.end());
