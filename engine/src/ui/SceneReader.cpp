@@ -1,6 +1,8 @@
 // The scene-file entry points: building, timelines, and the file check.
 #include "kite/SceneReader.h"
 
+#include "kite/TextureCache.h"
+
 #include "SceneBuilder.h"
 #include "SceneFileCache.h"
 
@@ -8,6 +10,7 @@
 #include "kite/FileUtils.h"
 #include "kite/Log.h"
 #include "kite/ParticleSystem.h"
+#include "kite/TextureCache.h"
 #include "kite/Timeline.h"
 #include "kite/ui/Helper.h"
 
@@ -146,6 +149,13 @@ void preloadNode(const ui::NodeData& node) {
         ParticleSystem::preloadFile(*node.file);
     if (node.fntFile)
         (void)BMFont::load(*node.fntFile);
+    // Picture files too, so the frame that first builds the node reads no picture; a missing
+    // one is reported when the node is built.
+    for (const std::optional<ui::PictureRef>* picture :
+         {&node.picture, &node.normal, &node.pressed, &node.disabled, &node.bar, &node.progressBar,
+          &node.ball, &node.ballPressed})
+        if (*picture && (*picture)->type == ui::Widget::TextureResType::LOCAL)
+            (void)TextureCache::getInstance()->loadImage((*picture)->name);
     for (const ui::NodeData& child : node.children)
         preloadNode(child);
 }

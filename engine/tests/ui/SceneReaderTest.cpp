@@ -9,6 +9,7 @@
 #include "kite/ParticleSystemQuad.h"
 #include "kite/Scene.h"
 #include "kite/Sprite.h"
+#include "kite/TextureCache.h"
 #include "kite/Timeline.h"
 #include "kite/ui/Button.h"
 #include "kite/ui/Helper.h"
@@ -440,6 +441,17 @@ TEST_F(SceneReaderTest, FilesAreReadOnceAndBuiltAfresh) {
     EXPECT_NE(second->getChildByName("one"), nullptr) << "the parsed file is kept";
     SceneReader::purgeCache();
     EXPECT_NE(SceneReader::createNode("scene.csb")->getChildByName("two"), nullptr);
+}
+
+TEST_F(SceneReaderTest, PreloadReadsThePicturesOfNestedFilesBeforeAnythingIsBuilt) {
+    files.write("parts/inner.csb", R"({"format": "kite-scene", "version": 1,
+      "root": {"kind": "Node", "name": "Inner", "children": [
+        {"kind": "Sprite", "name": "star", "picture": {"file": "pics/a.png"}}]}})");
+    files.write("outer.csb", sceneFile(R"({"kind": "ProjectNode", "name": "p", "file": "parts/inner.csb"})"));
+    TextureCache* textures = TextureCache::getInstance();
+    ASSERT_EQ(textures->getTextureForKey("pics/a.png"), nullptr);
+    ASSERT_TRUE(SceneReader::preload("outer.csb"));
+    EXPECT_NE(textures->getTextureForKey("pics/a.png"), nullptr);
 }
 
 TEST_F(SceneReaderTest, TimelineOfAFileWithoutOneIsEmpty) {
