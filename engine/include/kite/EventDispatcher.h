@@ -73,6 +73,8 @@ private:
     void removeListenersIf(const std::function<bool(const EventListener*)>& predicate);
     void setPausedForTarget(Node* node, bool recursive, bool paused);
     void dispatchTouchPhase(EventTouch::EventCode code, int id, const Vec2& location);
+    // Dispatches one phase of `touch` through the kept one-touch list.
+    void dispatchOneTouch(EventTouch::EventCode code, Touch* touch);
 
     void observe(const InputRecord& input) const {
         if (m_inputObserver)

@@ -8,8 +8,14 @@ namespace kite {
 
 class Touch : public Ref {
 public:
-    Touch(int id, const Vec2& location)
-        : m_id(id), m_location(location), m_previous(location), m_start(location) {}
+    Touch(int id, const Vec2& location) { start(id, location); }
+
+    // Starts the touch afresh, as a new finger down at `location` (the dispatcher reuses the
+    // object of a finger that was lifted, when nothing else holds it).
+    void start(int id, const Vec2& location) {
+        m_id = id;
+        m_location = m_previous = m_start = location;
+    }
 
     int getID() const { return m_id; }
     Vec2 getLocation() const { return m_location; }
@@ -24,7 +30,7 @@ public:
     }
 
 private:
-    int m_id;
+    int m_id = 0;
     Vec2 m_location;
     Vec2 m_previous;
     Vec2 m_start;

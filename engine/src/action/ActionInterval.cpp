@@ -194,6 +194,8 @@ bool Spawn::init(const Vector<FiniteTimeAction*>& actions) {
     m_duration = 0;
     for (FiniteTimeAction* action : m_actions)
         m_duration = std::max(m_duration, action->getDurationExact());
+    // Its start, often in a later frame inside a sequence, then fills kept storage.
+    m_finished.reserve(m_actions.size());
     return true;
 }
 

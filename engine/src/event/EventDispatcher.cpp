@@ -59,11 +59,37 @@ template <class T> void eraseValue(std::vector<T>& values, const T& value) {
 
 struct EventDispatcher::Impl {
     std::vector<EventListener*> listeners; // Retained, in registration order.
-    std::map<int, Touch*> touches;         // Retained, one per finger down.
+    // Retained, one per finger down, by id: a short list, so a finger down allocates nothing.
+    std::vector<std::pair<int, Touch*>> touches;
+    Touch* spareTouch = nullptr; // Retained: a lifted finger's touch that nothing else held.
     unsigned long registrations = 0;
     unsigned long listenerChanges = 0; // Bumped on every registration and removal.
     int dispatchDepth = 0;             // Dispatches under way (callbacks may dispatch).
     std::vector<Touch*> touchList;     // Storage of the last touch phase's list.
+
+    Touch* findTouch(int id) const {
+        for (const auto& entry : touches)
+            if (entry.first == id)
+                return entry.second;
+        return nullptr;
+    }
+    // Takes over the caller's reference.
+    void insertTouch(Touch* touch) {
+        auto at = std::find_if(touches.begin(), touches.end(),
+                               [touch](const std::pair<int, Touch*>& e) { return e.first > touch->getID(); });
+        touches.insert(at, {touch->getID(), touch});
+    }
+    // Drops the list's reference.
+    void eraseTouch(int id) {
+        for (auto it = touches.begin(); it != touches.end(); ++it) {
+            if (it->first == id) {
+                Touch* touch = it->second;
+                touches.erase(it);
+                touch->release();
+                return;
+            }
+        }
+    }
 
     // Where a listener stands in the asking order of one dispatch.
     struct Rank {
@@ -320,6 +346,8 @@ EventDispatcher::~EventDispatcher() {
     removeAllEventListeners();
     for (auto& entry : m_impl->touches)
         entry.second->release();
+    if (m_impl->spareTouch)
+        m_impl->spareTouch->release();
 }
 
 void EventDispatcher::addEventListenerWithSceneGraphPriority(EventListener* listener, Node* node) {
@@ -487,17 +515,20 @@ void EventDispatcher::dispatchKey(EventKeyboard::KeyCode code, bool pressed) {
 
 void EventDispatcher::dispatchTouchBegan(int id, const Vec2& location) {
     observe(InputRecord::touch(InputRecord::Kind::TouchBegan, id, location));
-    auto it = m_impl->touches.find(id);
-    if (it != m_impl->touches.end()) {
+    if (Touch* down = m_impl->findTouch(id)) {
         kite::log("EventDispatcher: touch %d began while already down; the old touch is cancelled", id);
         // Not through the public entry: the observer saw only the began that caused it.
-        dispatchTouchPhase(EventTouch::EventCode::CANCELLED, id, it->second->getLocation());
+        dispatchTouchPhase(EventTouch::EventCode::CANCELLED, id, down->getLocation());
     }
-    auto* touch = new Touch(id, location);
-    m_impl->touches[id] = touch;
-    touch->retain(); // The map's reference may go during the dispatch.
-    EventTouch event(EventTouch::EventCode::BEGAN, {touch});
-    dispatchEvent(&event);
+    Touch* touch = m_impl->spareTouch;
+    m_impl->spareTouch = nullptr;
+    if (touch)
+        touch->start(id, location);
+    else
+        touch = new Touch(id, location);
+    m_impl->insertTouch(touch);
+    touch->retain(); // The list's reference may go during the dispatch.
+    dispatchOneTouch(EventTouch::EventCode::BEGAN, touch);
     touch->release();
 }
 
@@ -533,17 +564,23 @@ void EventDispatcher::dispatchInput(const InputRecord& input) {
 }
 
 void EventDispatcher::dispatchTouchPhase(EventTouch::EventCode code, int id, const Vec2& location) {
-    auto it = m_impl->touches.find(id);
-    if (it == m_impl->touches.end())
+    Touch* touch = m_impl->findTouch(id);
+    if (!touch)
         return; // Not down: nothing began, so nothing can have claimed it.
-    Touch* touch = it->second;
     touch->retain();
     touch->moveTo(location);
-    if (code != EventTouch::EventCode::MOVED) {
-        // Off the map before the dispatch, so a callback may start a touch with this id.
-        m_impl->touches.erase(it);
+    // Off the list before the dispatch, so a callback may start a touch with this id.
+    if (code != EventTouch::EventCode::MOVED)
+        m_impl->eraseTouch(id);
+    dispatchOneTouch(code, touch);
+    // A lifted finger's touch that nobody kept is the next finger's.
+    if (code != EventTouch::EventCode::MOVED && touch->getReferenceCount() == 1 && !m_impl->spareTouch)
+        m_impl->spareTouch = touch;
+    else
         touch->release();
-    }
+}
+
+void EventDispatcher::dispatchOneTouch(EventTouch::EventCode code, Touch* touch) {
     // The one-touch list is reused from phase to phase (a nested phase makes its own).
     std::vector<Touch*> touches;
     touches.swap(m_impl->touchList);
@@ -551,7 +588,6 @@ void EventDispatcher::dispatchTouchPhase(EventTouch::EventCode code, int id, con
     EventTouch event(code, std::move(touches));
     dispatchEvent(&event);
     m_impl->touchList = event.takeTouches();
-    touch->release();
 }
 
 } // namespace kite

@@ -1,8 +1,8 @@
 // A frame in which nothing is made, ended or loaded allocates nothing: the scheduler's updates
 // and timers, running actions, a particle system, the visit and the command list of the null
 // renderer, touch moves through a held listener and the frame's autorelease pool all run on
-// storage kept from earlier frames. A binary of its own: it replaces `operator new` by a
-// counting one (it counts allocations; it times nothing).
+// storage kept from earlier frames; so do taps, a finger lifted and put down again. A binary of its own: it
+// replaces `operator new` by a counting one (it counts allocations; it times nothing).
 #include "kite/ActionInterval.h"
 #include "kite/Director.h"
 #include "kite/EventDispatcher.h"
@@ -80,6 +80,30 @@ TEST(QuietFrameTest, SettledBusySceneAllocatesNothingPerFrame) {
     EXPECT_EQ(timerCalls - timerCallsBefore, kCountedFrames / 15);
     EXPECT_EQ(touchMoves - touchMovesBefore, kCountedFrames);
     harness.touchUp(Vec2(100, 100));
+}
+
+// A finger lifted and put down again, as a player taps: the touch object of the lifted finger
+// serves the next one, and the one-touch list is kept.
+TEST(QuietFrameTest, ATapEveryFrameAllocatesNothingOnceSettled) {
+    testing::Harness harness;
+    int updates = 0, timerCalls = 0, touchMoves = 0;
+    harness.run(busyScene(updates, timerCalls, touchMoves));
+    harness.step();
+    auto tap = [&harness](int frame) {
+        const Vec2 at(100.0f + static_cast<float>(frame % 50), 100);
+        harness.touchDown(at);
+        harness.touchMove(at + Vec2(1, 0));
+        harness.touchUp(at + Vec2(1, 0));
+        harness.step();
+    };
+    for (int frame = 0; frame < kWarmUpFrames; ++frame)
+        tap(frame);
+    const int touchMovesBefore = touchMoves;
+    long before = testing::allocationCount();
+    for (int frame = 0; frame < kCountedFrames; ++frame)
+        tap(frame);
+    EXPECT_EQ(testing::allocationCount() - before, 0);
+    EXPECT_EQ(touchMoves - touchMovesBefore, kCountedFrames);
 }
 
 } // namespace
