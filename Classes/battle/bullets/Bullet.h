@@ -75,7 +75,7 @@ public:
     bool drawsPictureOnly() const { return m_picture && m_children.empty(); }
     // The quad that a visit under `parentTransform` would draw, written into `out`.
     void placeQuad(const kite::AffineTransform& parentTransform, kite::Quad& out) const {
-        m_picture->place(BulletPicture::concat(parentTransform, nodeToParent()),
+        m_picture->place(parentTransform.concat(getNodeToParentTransform()),
                          kite::Color4B(getDisplayedColor(), getDisplayedOpacity()), out);
     }
 
@@ -111,18 +111,6 @@ public:
 
 private:
     void showArt(const BulletArt& art);
-    // `getNodeToParentTransform`, inline for a bullet that only moved since it was last drawn:
-    // its rotation and scale stay cached and only the translation is computed, as the engine does.
-    kite::AffineTransform nodeToParent() const {
-        if (!m_transformDirty || m_linearDirty || m_ignoreAnchorPointForPosition)
-            return getNodeToParentTransform();
-        const float anchorX = m_anchorPoint.x * m_contentSize.width;
-        const float anchorY = m_anchorPoint.y * m_contentSize.height;
-        m_transform.tx = m_position.x - (m_transform.a * anchorX + m_transform.c * anchorY);
-        m_transform.ty = m_position.y - (m_transform.b * anchorX + m_transform.d * anchorY);
-        m_transformDirty = false;
-        return m_transform;
-    }
 
     // What each frame reads besides the node's own first lines: the flight and the picture, in
     // one cache line of their own.

@@ -2,7 +2,6 @@
 #include "battle/bullets/BulletContainer.h"
 
 #include "battle/bullets/Bullet.h"
-#include "battle/bullets/BulletQuadRun.h"
 #include "battle/collision/CollisionManager.h"
 #include "kite/RefPtr.h"
 
@@ -58,32 +57,30 @@ void BulletContainer::visit(kite::Renderer* renderer, const kite::AffineTransfor
         return;
     const kite::AffineTransform transform = parentTransform.concat(getNodeToParentTransform());
     const kite::Vector<kite::Node*>& bullets = getChildren();
-    BulletQuadRun run(renderer);
     size_t i = 0;
     for (; i < bullets.size() && bullets.data()[i]->getLocalZOrder() < 0; ++i)
-        visitBullet(run, renderer, transform, parentDirty, i);
-    run.flush();
+        visitBullet(renderer, transform, parentDirty, i);
     draw(renderer, transform);
     for (; i < bullets.size(); ++i)
-        visitBullet(run, renderer, transform, parentDirty, i);
+        visitBullet(renderer, transform, parentDirty, i);
 }
 
-void BulletContainer::visitBullet(BulletQuadRun& run, kite::Renderer* renderer,
-                                  const kite::AffineTransform& transform, bool parentDirty, size_t i) {
+void BulletContainer::visitBullet(kite::Renderer* renderer, const kite::AffineTransform& transform,
+                                  bool parentDirty, size_t i) {
     const kite::Vector<kite::Node*>& bullets = getChildren();
     if (const Bullet* ahead = bulletAhead(bullets, i))
         ahead->prefetchDrawing();
     auto* bullet = static_cast<Bullet*>(bullets.data()[i]);
     if (!bullet->drawsPictureOnly()) {
-        run.flush();
         bullet->visit(renderer, transform, parentDirty);
         return;
     }
     // What the node's visit and the bullet's draw would do, without their calls through the
-    // vtable and with the quad built in place.
+    // vtable and with the quad built in the renderer's list (which extends the last command).
     if (!bullet->isVisible())
         return;
-    bullet->placeQuad(transform, run.next(bullet->getPicture()->getTexture(), bullet->getGlobalZOrder()));
+    bullet->placeQuad(transform, renderer->addQuadSlot(bullet->getPicture()->getTexture(), kite::BlendFunc(),
+                                                       bullet->getGlobalZOrder()));
 }
 
 void BulletContainer::setOrphaned() {

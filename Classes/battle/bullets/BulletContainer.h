@@ -11,7 +11,6 @@
 #include <vector>
 
 class Bullet;
-class BulletQuadRun;
 
 class BulletContainer : public kite::Sprite {
 public:
@@ -40,8 +39,8 @@ public:
 
 private:
     // Visits child `i`; a bullet that only shows its picture has its quad written directly.
-    void visitBullet(BulletQuadRun& run, kite::Renderer* renderer, const kite::AffineTransform& transform,
-                     bool parentDirty, size_t i);
+    void visitBullet(kite::Renderer* renderer, const kite::AffineTransform& transform, bool parentDirty,
+                     size_t i);
     void removeIfDone();
 
     bool m_orphaned = false;

@@ -21,20 +21,7 @@ public:
     // The quad under `transform` (the bullet's), tinted with `color`, written into `out`: the
     // bullet container writes thousands a frame straight into its run of quads.
     void place(const kite::AffineTransform& transform, const kite::Color4B& color, kite::Quad& out) const {
-        for (int i = 0; i < 4; ++i) {
-            const kite::QuadVertex& local = m_local.corners[i];
-            kite::QuadVertex& corner = out.corners[i];
-            corner.position = transform.apply(local.position);
-            corner.u = local.u;
-            corner.v = local.v;
-            corner.color = color;
-        }
-    }
-
-    // `parent.concat(local)`, the same products, inline for the loop over thousands of bullets.
-    static kite::AffineTransform concat(const kite::AffineTransform& p, const kite::AffineTransform& t) {
-        return {p.a * t.a + p.c * t.b, p.b * t.a + p.d * t.b,          p.a * t.c + p.c * t.d,
-                p.b * t.c + p.d * t.d, p.a * t.tx + p.c * t.ty + p.tx, p.b * t.tx + p.d * t.ty + p.ty};
+        kite::placeQuad(m_local, transform, color, out);
     }
 
 private:

@@ -74,8 +74,7 @@ bool EnemyPlane::hurt(int damage, const kite::Vec2& hitPoint) {
     if (!m_hurtFlash)
         m_hurtFlash = kite::Sequence::create(
             {kite::TintTo::create(0.1f, 255, 0, 0), kite::TintTo::create(0.1f, 255, 255, 255)});
-    else
-        m_plane->stopAction(m_hurtFlash.get());
+    m_plane->stopAction(m_hurtFlash.get()); // A flash under way starts again; else nothing.
     m_plane->runAction(m_hurtFlash.get());
     return false;
 }

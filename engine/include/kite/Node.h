@@ -122,7 +122,17 @@ public:
     virtual void updateDisplayedOpacity(uint8_t parentOpacity);
     virtual void updateDisplayedColor(const Color3B& parentColor);
 
-    AffineTransform getNodeToParentTransform() const;
+    // Inline for the common case, a node that only moved since the last call: its rotation and
+    // scale part stays cached and only the translation is computed (thousands of bullets a frame).
+    AffineTransform getNodeToParentTransform() const {
+        if (m_transformDirty) {
+            if (m_linearDirty || m_ignoreAnchorPointForPosition)
+                computeTransform();
+            else
+                placeTransform(m_position);
+        }
+        return m_transform;
+    }
     AffineTransform getParentToNodeTransform() const { return getNodeToParentTransform().inverse(); }
     AffineTransform getNodeToWorldTransform() const;
     AffineTransform getWorldToNodeTransform() const { return getNodeToWorldTransform().inverse(); }
@@ -224,6 +234,17 @@ protected:
     // A member function's key: a mark byte, then the pointer's bytes without their trailing
     // zeros (the this-adjustment is nearly always zero), short enough for the string's own
     // storage, so scheduling by member function allocates nothing.
+    // The transform's translation: the anchor maps onto `position`.
+    void placeTransform(const Vec2& position) const {
+        const float anchorX = m_anchorPoint.x * m_contentSize.width;
+        const float anchorY = m_anchorPoint.y * m_contentSize.height;
+        m_transform.tx = position.x - (m_transform.a * anchorX + m_transform.c * anchorY);
+        m_transform.ty = position.y - (m_transform.b * anchorX + m_transform.d * anchorY);
+        m_transformDirty = false;
+    }
+    // The whole transform: rotation and scale when they changed, then the translation.
+    void computeTransform() const;
+
     template <class T> static std::string selectorKey(void (T::*selector)(float)) {
         char bytes[1 + sizeof(selector)] = {'\x01'};
         std::memcpy(bytes + 1, &selector, sizeof(selector));

@@ -330,9 +330,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
         child->updateDisplayedColor(enabled ? m_displayedColor : Color3B::WHITE);
 }
 
-AffineTransform Node::getNodeToParentTransform() const {
-    if (!m_transformDirty)
-        return m_transform;
+void Node::computeTransform() const {
     AffineTransform& t = m_transform;
     if (m_linearDirty) {
         // Rotation is clockwise in degrees, so y turns towards -x.
@@ -344,15 +342,10 @@ AffineTransform Node::getNodeToParentTransform() const {
         t.d = cosR * m_scaleY;
         m_linearDirty = false;
     }
-    Vec2 anchor = getAnchorPointInPoints();
     Vec2 position = m_position;
     if (m_ignoreAnchorPointForPosition)
-        position += anchor;
-    // The anchor maps onto the position.
-    t.tx = position.x - (t.a * anchor.x + t.c * anchor.y);
-    t.ty = position.y - (t.b * anchor.x + t.d * anchor.y);
-    m_transformDirty = false;
-    return m_transform;
+        position += getAnchorPointInPoints();
+    placeTransform(position);
 }
 
 AffineTransform Node::getNodeToWorldTransform() const {
