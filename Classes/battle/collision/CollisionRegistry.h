@@ -23,10 +23,8 @@ public:
     void refreshNew() {
         for (T* object : m_pendingAdd)
             m_live.pushBack(object);
-        // Emptied from the back, which keeps the storage (`clear` frees it): the live list holds
-        // each object now, so none is destroyed here.
-        while (!m_pendingAdd.empty())
-            m_pendingAdd.erase(m_pendingAdd.size() - 1);
+        // The live list holds each object now, so none is destroyed here; the storage is kept.
+        m_pendingAdd.clear();
     }
 
     // Calls `settle` on each condemned object (once per condemnation, in order), then erases them

@@ -15,10 +15,10 @@ namespace kite {
 
 enum class TextHAlignment { LEFT, CENTER, RIGHT };
 
-// A glyph as laid out: `rect` in the label's space (design units, origin bottom-left),
-// `source` in its page's pixels (origin top-left).
 struct TextLayoutResult;
 
+// A glyph as laid out: `rect` in the label's space (design units, origin bottom-left),
+// `source` in its page's pixels (origin top-left).
 struct LabelGlyph {
     uint32_t codePoint = 0;
     Rect rect;
